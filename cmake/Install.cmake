@@ -4,6 +4,7 @@ include(CMakePackageConfigHelpers)
 
 install(FILES
     ${PROJECT_SOURCE_DIR}/include/MaskSchedule.h
+    ${PROJECT_SOURCE_DIR}/include/MaskScheduleDialogs.h
     ${KW_PLATFORM_DIR}/MaskSchedulePlatform.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 

@@ -494,4 +494,7 @@ class KW_API CKwMaskSchedule {
   CKwMaskScheduleEngine* m_pEngine;
 };
 
+// The editing dialogs build on everything above.
+#include "MaskScheduleDialogs.h"
+
 #endif  // MASKSCHEDULE_H

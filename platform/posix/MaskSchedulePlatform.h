@@ -26,6 +26,15 @@ typedef HMODULE HINSTANCE;
 typedef struct KwWindow_* HWND;
 typedef struct KwBitmap_* HBITMAP;
 
+// Window message parameters and results: one machine word, as on Windows.
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef intptr_t INT_PTR;
+// The calling convention of callbacks the window system calls (Windows:
+// __stdcall on 32-bit); there is only one here.
+#define CALLBACK
+
 #ifndef MAX_PATH
 #define MAX_PATH 260
 #endif

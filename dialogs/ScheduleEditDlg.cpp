@@ -1,0 +1,257 @@
+// The property dialog of one rule: loads the controls from the rule, keeps
+// the dependent controls in step, and writes the rule back on OK.
+#include "MaskScheduleDialogs.h"
+
+#include <string.h>
+
+#include "DialogFrame.h"
+#include "DialogIds.h"
+#include "KwSeams.h"
+
+namespace {
+
+typedef KwDialogFrame<CKwMaskScheduleEditDlg> Frame;
+
+// The checked state image of a list view item (index 2 in the state bits).
+const UINT kCheckedImage = INDEXTOSTATEIMAGEMASK(2);
+
+int IsChecked(HWND dlg, int id) {
+  return SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+}
+
+void SetCheck(HWND dlg, int id, int checked) {
+  SendDlgItemMessageA(dlg, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// Sets the time picker to the rule's time. A program that builds a rule
+// often sets only the time of day, leaving a date the picker refuses; then
+// the picker gets that time on today's date, so that OK keeps the time.
+void SetTimePicker(HWND picker, const SYSTEMTIME& time) {
+  SYSTEMTIME value = time;
+  if (SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value)))
+    return;
+  if (time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59) return;
+  KwLocalTime(&value);
+  value.wHour = time.wHour;
+  value.wMinute = time.wMinute;
+  value.wSecond = time.wSecond;
+  value.wMilliseconds = 0;
+  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+}
+
+}  // namespace
+
+CKwMaskScheduleEditDlg::CKwMaskScheduleEditDlg() {
+  Frame::Construct(*this);
+  m_pMaskSchedule = nullptr;
+  m_pKwsArray = nullptr;
+  InitCommonControls();
+}
+
+CKwMaskScheduleEditDlg::CKwMaskScheduleEditDlg(const CKwMaskScheduleEditDlg& other) {
+  Frame::Construct(*this);
+  *this = other;
+}
+
+CKwMaskScheduleEditDlg& CKwMaskScheduleEditDlg::operator=(const CKwMaskScheduleEditDlg& other) {
+  if (this != &other) {
+    Frame::Copy(*this, other);
+    m_pMaskSchedule = other.m_pMaskSchedule;
+    m_pKwsArray = other.m_pKwsArray;
+  }
+  return *this;
+}
+
+CKwMaskScheduleEditDlg::~CKwMaskScheduleEditDlg() { Destroy(); }
+
+unsigned int CKwMaskScheduleEditDlg::DoModal(CKwMaskSchedule* schedule,
+                                             CKwMaskScheduleKwsArray* units, HWND parent,
+                                             MASK_SCHEDULE* rule) {
+  m_pSchedule = schedule;
+  m_pMaskSchedule = rule;
+  m_pKwsArray = units;
+  if (!rule) {
+    CKwLogger::Log(0, 2, this, "CKwMaskScheduleEditDlg::DoModal",
+                   "No rule to edit (null); the dialog is not opened");
+    return static_cast<unsigned int>(-1);
+  }
+  return Frame::Run(*this, IDD_KW_SCHEDULE_EDIT, parent);
+}
+
+void CKwMaskScheduleEditDlg::Destroy() { Frame::Destroy(*this); }
+
+INT_PTR CALLBACK CKwMaskScheduleEditDlg::WindowProc_(HWND hWnd, UINT message, WPARAM wParam,
+                                                     LPARAM lParam) {
+  return Frame::Proc(hWnd, message, wParam, lParam);
+}
+
+INT_PTR CKwMaskScheduleEditDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      return OnDestroy(wParam, lParam);
+    case WM_NOTIFY:
+      return OnNotify(wParam, lParam);
+    case WM_INITDIALOG:
+      return OnInitDialog(wParam, lParam);
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
+    default:
+      return 0;
+  }
+}
+
+LRESULT CKwMaskScheduleEditDlg::OnDestroy(WPARAM, LPARAM) { return Frame::OnDestroy(*this); }
+
+void CKwMaskScheduleEditDlg::OnButtonCancel() { Frame::OnButtonCancel(*this); }
+
+LRESULT CKwMaskScheduleEditDlg::OnInitDialog(WPARAM, LPARAM) {
+  const MASK_SCHEDULE& r = *m_pMaskSchedule;
+  KwLoadViewIcons(m_hBitmap);
+  for (int v = 0; v < KW_VIEW_COUNT; ++v) SetCheck(m_hWnd, IDC_KW_ENABLE + v, r.bEnable[v]);
+  // A view the rule does not control opens unchecked.
+  for (int v = 0; v < KW_VIEW_COUNT; ++v)
+    SetCheck(m_hWnd, IDC_KW_USE_VIEW + v, r.bEnable[v] ? r.bMask[v] : 0);
+  SetTimePicker(GetDlgItem(m_hWnd, IDC_KW_TIME), r.stTime);
+  SetCheck(m_hWnd, IDC_KW_SPECIAL_DAY, r.bSpecialDay);
+  if (r.bSpecialDay) {
+    SYSTEMTIME date = r.stDate;
+    SendDlgItemMessageA(m_hWnd, IDC_KW_DATE, DTM_SETSYSTEMTIME, GDT_VALID,
+                        reinterpret_cast<LPARAM>(&date));
+  } else {
+    for (int d = 0; d < 7; ++d) SetCheck(m_hWnd, IDC_KW_WEEKDAY + d, r.bWeekDay[d]);
+  }
+  InitListControl();
+  for (int v = 0; v < KW_VIEW_COUNT; ++v) OnCheckButtonMask(IDC_KW_USE_VIEW + v);
+  OnCheckSpecialDay();
+  OnCheckHzEnable();
+  return 0;  // the dialog manager sets no initial focus
+}
+
+void CKwMaskScheduleEditDlg::InitListControl() {
+  HWND list = GetDlgItem(m_hWnd, IDC_KW_UNITS);
+  RECT client = {0, 0, 0, 0};
+  GetClientRect(list, &client);
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+  LVCOLUMNA column;
+  memset(&column, 0, sizeof(column));
+  column.mask = LVCF_WIDTH;
+  column.cx = client.right - client.left;
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+
+  if (!m_pKwsArray || !m_pMaskSchedule) {
+    CKwLogger::Log(0, 2, this, "CKwMaskScheduleEditDlg::InitListContro", "Pointers %p,%p",
+                   static_cast<void*>(m_pKwsArray), static_cast<void*>(m_pMaskSchedule));
+    return;
+  }
+  CKwMaskScheduleKwsArray& rules = m_pMaskSchedule->arKws;
+  for (int i = 0; i < m_pKwsArray->GetSize(); ++i) {
+    const CKwMaskScheduleKws& unit = m_pKwsArray->GetAt(i);
+    // A name fills all of its bytes when it has no terminator.
+    char name[KW_NAME_SIZE + 1];
+    memcpy(name, unit.szName, KW_NAME_SIZE);
+    name[KW_NAME_SIZE] = '\0';
+    LVITEMA item;
+    memset(&item, 0, sizeof(item));
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = i;
+    item.pszText = name;
+    item.lParam = unit.nId;
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    for (int k = 0; k < rules.GetSize(); ++k) {
+      if (rules.GetAt(k).nId != unit.nId) continue;
+      LVITEMA state;
+      memset(&state, 0, sizeof(state));
+      state.stateMask = LVIS_STATEIMAGEMASK;
+      state.state = kCheckedImage;
+      SendMessageA(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+      break;
+    }
+  }
+}
+
+LRESULT CKwMaskScheduleEditDlg::OnCommand(WPARAM wParam, LPARAM) {
+  UINT id = LOWORD(wParam);
+  UINT code = HIWORD(wParam);
+  if (id == IDOK) {
+    OnButtonOk();
+  } else if (id == IDCANCEL) {
+    OnButtonCancel();
+  } else if (id >= IDC_KW_ENABLE && id < IDC_KW_ENABLE + KW_VIEW_COUNT) {
+    if (code == BN_CLICKED) OnCheckHzEnable();
+  } else if (id >= IDC_KW_USE_VIEW && id < IDC_KW_USE_VIEW + KW_VIEW_COUNT) {
+    // The buttons also notify focus changes and double clicks.
+    if (code == BN_CLICKED) OnCheckButtonMask(id);
+  } else if (id == IDC_KW_SPECIAL_DAY) {
+    OnCheckSpecialDay();
+  }
+  return 1;
+}
+
+LRESULT CKwMaskScheduleEditDlg::OnNotify(WPARAM wParam, LPARAM lParam) {
+  const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->code == static_cast<UINT>(LVN_ITEMCHANGED))
+    OnLvnItemChanged(wParam, lParam);
+  return 1;
+}
+
+// Ticking a unit changes only the list; OK reads it.
+LRESULT CKwMaskScheduleEditDlg::OnLvnItemChanged(WPARAM, LPARAM) { return 1; }
+
+void CKwMaskScheduleEditDlg::OnCheckButtonMask(UINT id) {
+  int v = static_cast<int>(id) - IDC_KW_USE_VIEW;
+  HBITMAP icon = m_hBitmap[IsChecked(m_hWnd, id) ? 0 : 1][v];
+  SendDlgItemMessageA(m_hWnd, id, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(icon));
+}
+
+void CKwMaskScheduleEditDlg::OnCheckHzEnable() {
+  int enabled[KW_VIEW_COUNT];
+  for (int v = 0; v < KW_VIEW_COUNT; ++v) enabled[v] = IsChecked(m_hWnd, IDC_KW_ENABLE + v);
+  for (int v = 0; v < KW_VIEW_COUNT; ++v)
+    EnableWindow(GetDlgItem(m_hWnd, IDC_KW_USE_VIEW + v), enabled[v]);
+}
+
+void CKwMaskScheduleEditDlg::OnCheckSpecialDay() {
+  int special = IsChecked(m_hWnd, IDC_KW_SPECIAL_DAY);
+  EnableWindow(GetDlgItem(m_hWnd, IDC_KW_DATE), special);
+  for (int d = 0; d < 7; ++d) EnableWindow(GetDlgItem(m_hWnd, IDC_KW_WEEKDAY + d), !special);
+}
+
+void CKwMaskScheduleEditDlg::OnButtonOk() {
+  MASK_SCHEDULE& r = *m_pMaskSchedule;
+  for (int v = 0; v < KW_VIEW_COUNT; ++v) r.bEnable[v] = IsChecked(m_hWnd, IDC_KW_ENABLE + v);
+  // A view the rule does not control is stored unmasked.
+  for (int v = 0; v < KW_VIEW_COUNT; ++v)
+    r.bMask[v] = r.bEnable[v] ? IsChecked(m_hWnd, IDC_KW_USE_VIEW + v) : 0;
+  SendDlgItemMessageA(m_hWnd, IDC_KW_TIME, DTM_GETSYSTEMTIME, 0,
+                      reinterpret_cast<LPARAM>(&r.stTime));
+  r.bSpecialDay = IsChecked(m_hWnd, IDC_KW_SPECIAL_DAY);
+  if (r.bSpecialDay) {
+    SendDlgItemMessageA(m_hWnd, IDC_KW_DATE, DTM_GETSYSTEMTIME, 0,
+                        reinterpret_cast<LPARAM>(&r.stDate));
+  } else {
+    for (int d = 0; d < 7; ++d) r.bWeekDay[d] = IsChecked(m_hWnd, IDC_KW_WEEKDAY + d);
+  }
+
+  r.arKws.DeleteAll();
+  HWND list = GetDlgItem(m_hWnd, IDC_KW_UNITS);
+  for (int i = 0; i < static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); ++i) {
+    UINT image = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK));
+    if ((image >> 12) == 1) continue;  // unchecked
+    char text[KW_NAME_SIZE];
+    text[0] = '\0';
+    LVITEMA item;
+    memset(&item, 0, sizeof(item));
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = i;
+    item.pszText = text;
+    item.cchTextMax = KW_NAME_SIZE;
+    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    CKwMaskScheduleKws unit;
+    memset(&unit, 0, sizeof(unit));
+    unit.nId = static_cast<int>(item.lParam);
+    // The control may answer with a pointer to its own copy of the text.
+    if (item.pszText) strncpy(unit.szName, item.pszText, KW_NAME_SIZE - 1);
+    r.arKws.Add(unit);
+  }
+  EndDialog(m_hWnd, IDOK);
+}
