@@ -51,6 +51,43 @@ static_assert(offsetof(UnitNode, nIndex) == 2 * P + 264, "node index after the i
 
 static_assert(sizeof(CKwMaskSchedule) == 2 * P, "schedule object: table and engine pointer");
 
+}  // namespace
+
+// The dialog objects: the host reserves their storage, so every member keeps
+// its place. The frame members lead in both classes: table pointer, window,
+// 2 x 5 icons, the 120-byte reserved block, the schedule.
+struct KwDialogLayout {
+  static constexpr size_t kFrame = 12 * P + 120;  // up to and without m_pSchedule
+
+  static_assert(offsetof(CKwMaskScheduleDlg, m_hWnd) == P, "list dialog: window after the table");
+  static_assert(offsetof(CKwMaskScheduleDlg, m_hBitmap) == 2 * P, "list dialog: icons");
+  static_assert(sizeof(CKwMaskScheduleDlg::m_hBitmap) == 10 * P, "list dialog: ten icons");
+  static_assert(offsetof(CKwMaskScheduleDlg, m_Reserved) == 12 * P, "list dialog: reserved block");
+  static_assert(sizeof(CKwMaskScheduleDlg::m_Reserved) == 120, "list dialog: 120 reserved bytes");
+  static_assert(offsetof(CKwMaskScheduleDlg, m_pSchedule) == kFrame, "list dialog: schedule");
+  static_assert(offsetof(CKwMaskScheduleDlg, m_pKwsArray) == kFrame + P, "list dialog: units");
+  static_assert(sizeof(CKwMaskScheduleDlg) == kFrame + 2 * P, "list dialog size");
+
+  static_assert(offsetof(CKwMaskScheduleEditDlg, m_hWnd) == P, "property dialog: window");
+  static_assert(offsetof(CKwMaskScheduleEditDlg, m_hBitmap) == 2 * P, "property dialog: icons");
+  static_assert(offsetof(CKwMaskScheduleEditDlg, m_Reserved) == 12 * P,
+                "property dialog: reserved block");
+  static_assert(offsetof(CKwMaskScheduleEditDlg, m_pSchedule) == kFrame, "property dialog: schedule");
+  static_assert(offsetof(CKwMaskScheduleEditDlg, m_pMaskSchedule) == kFrame + P,
+                "property dialog: the rule before the units");
+  static_assert(offsetof(CKwMaskScheduleEditDlg, m_pKwsArray) == kFrame + 2 * P,
+                "property dialog: units");
+  static_assert(sizeof(CKwMaskScheduleEditDlg) == kFrame + 3 * P, "property dialog size");
+};
+
+// The figures a 32-bit and a 64-bit host see.
+static_assert(P != 4 || (sizeof(CKwMaskScheduleDlg) == 176 && sizeof(CKwMaskScheduleEditDlg) == 180),
+              "32-bit dialog sizes");
+static_assert(P != 8 || (sizeof(CKwMaskScheduleDlg) == 232 && sizeof(CKwMaskScheduleEditDlg) == 240),
+              "64-bit dialog sizes");
+
+namespace {
+
 // The list fields in the order hosts read them through the inline GetAt.
 struct ListView : CKwMaskScheduleKwsArray {
   static void Check() {
