@@ -5,6 +5,8 @@ include(CMakePackageConfigHelpers)
 install(FILES
     ${PROJECT_SOURCE_DIR}/include/MaskSchedule.h
     ${PROJECT_SOURCE_DIR}/include/MaskScheduleDialogs.h
+    ${PROJECT_SOURCE_DIR}/include/KwLogger.h
+    ${PROJECT_SOURCE_DIR}/include/KwArray.h
     ${KW_PLATFORM_DIR}/MaskSchedulePlatform.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
