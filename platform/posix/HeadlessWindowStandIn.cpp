@@ -1,0 +1,102 @@
+// Linux stand-in for the window, control and drawing calls the dialogs make:
+// headless, with no window system behind it (behaviour: KwWindowApi.h).
+//
+// Checklist of what it implements:
+// - DialogBoxParamA: logs one ERROR and fails with -1; the dialog procedure
+//   is never called.
+// - Window calls: every window handle is unknown, so each fails.
+// - Drawing calls: no device; creation gives null, the rest fail.
+// - Pure functions (SetRect, GetSysColor, GetSystemMetrics,
+//   InitCommonControls): as on Windows.
+#include "KwLogger.h"
+#include "KwPlatformApi.h"
+#include "KwWindowApi.h"
+
+namespace {
+
+// What a window call does with a handle that names no window.
+BOOL NoWindow() {
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return FALSE;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Window manager
+
+INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR name, HWND, DLGPROC, LPARAM) {
+  // A numbered template (MAKEINTRESOURCEA) is shown by number; a named one
+  // is not read, since name may point anywhere.
+  ULONG_PTR value = reinterpret_cast<ULONG_PTR>(name);
+  if ((value >> 16) == 0) {
+    CKwLogger::Log(0, 2, nullptr, "DialogBoxParamA",
+                   "Dialog template %u not shown: there is no window system", (unsigned)value);
+  } else {
+    CKwLogger::Log(0, 2, nullptr, "DialogBoxParamA",
+                   "Named dialog template not shown: there is no window system");
+  }
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return -1;
+}
+
+BOOL EndDialog(HWND, INT_PTR) { return NoWindow(); }
+BOOL DestroyWindow(HWND) { return NoWindow(); }
+
+HWND GetDlgItem(HWND, int) {
+  NoWindow();
+  return nullptr;
+}
+
+LRESULT SendMessageA(HWND, UINT, WPARAM, LPARAM) { return NoWindow(); }
+LRESULT SendDlgItemMessageA(HWND, int, UINT, WPARAM, LPARAM) { return NoWindow(); }
+BOOL EnableWindow(HWND, BOOL) { return NoWindow(); }
+BOOL InvalidateRect(HWND, const RECT*, BOOL) { return NoWindow(); }
+BOOL GetClientRect(HWND, LPRECT) { return NoWindow(); }
+LONG_PTR SetWindowLongPtrA(HWND, int, LONG_PTR) { return NoWindow(); }
+LONG_PTR GetWindowLongPtrA(HWND, int) { return NoWindow(); }
+
+int GetSystemMetrics(int index) { return index == SM_CYBORDER ? 1 : 0; }
+
+DWORD GetSysColor(int index) {
+  switch (index) {
+    case COLOR_WINDOWTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+      return RGB(0, 0, 128);
+    case COLOR_HIGHLIGHTTEXT:
+      return RGB(255, 255, 255);
+    default:
+      return 0;
+  }
+}
+
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
+  if (!rect) return FALSE;
+  rect->left = left;
+  rect->top = top;
+  rect->right = right;
+  rect->bottom = bottom;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void InitCommonControls() {}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+HBITMAP LoadBitmapA(HINSTANCE, LPCSTR) { return nullptr; }
+int GetObjectA(HGDIOBJ, int, LPVOID) { return 0; }
+BOOL DeleteObject(HGDIOBJ) { return FALSE; }
+HBRUSH CreateSolidBrush(COLORREF) { return nullptr; }
+int FillRect(HDC, const RECT*, HBRUSH) { return 0; }
+HDC CreateCompatibleDC(HDC) { return nullptr; }
+HGDIOBJ SelectObject(HDC, HGDIOBJ) { return nullptr; }
+BOOL BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) { return FALSE; }
+BOOL DeleteDC(HDC) { return FALSE; }
+int SetBkMode(HDC, int) { return 0; }
+COLORREF SetTextColor(HDC, COLORREF) { return CLR_INVALID; }
+int DrawTextA(HDC, LPCSTR, int, LPRECT, UINT) { return 0; }
