@@ -6,6 +6,14 @@
 # diagnostics silenced. 64-bit programs run in the 64-bit loader, which
 # Debian keeps outside PATH; 32-bit ones in the 32-bit loader. The folders
 # of --dll-path are searched for DLLs (WINEPATH) after the program's own.
+#
+# KW_WINE_DESKTOP=NAME,WIDTHxHEIGHT runs the program in a Wine virtual
+# desktop of that size (explorer /desktop=...), where Wine draws the windows'
+# captions and frames itself, window manager or not. Such a run also copies
+# Wine's own fonts (Debian's fonts-wine: Marlett draws the caption buttons,
+# Tahoma the dialogs) into the prefix's windows\Fonts: Wine looks for them
+# there and in the system's font folders only, and a new prefix has none.
+# The desktop does not pass on the program's exit status: check its output.
 set -e
 
 dll_path=
@@ -60,4 +68,21 @@ if [ ! -f "$WINEPREFIX/.kw-ready" ]; then
   ) 9>"$WINEPREFIX.lock"
 fi
 
+if [ -n "${KW_WINE_DESKTOP:-}" ]; then
+  fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
+  added=
+  for font in /usr/share/wine/fonts/*; do
+    [ -f "$font" ] || continue
+    target="$fonts_dir/$(basename "$font")"
+    [ -f "$target" ] && continue
+    mkdir -p "$fonts_dir"
+    cp "$font" "$target"
+    added=1
+  done
+  # Wine reads the font folder once per session: let a running one end.
+  if [ -n "$added" ]; then
+    "$(dirname "$loader")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+  fi
+  exec "$loader" explorer "/desktop=$KW_WINE_DESKTOP" "$@"
+fi
 exec "$loader" "$@"

@@ -11,6 +11,7 @@ namespace {
 const char* const kWeekDays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 const COLORREF kRowBackground = RGB(223, 223, 223);
 const UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+const UINT kMeasureFormat = DT_SINGLELINE | DT_CALCRECT;
 const int kTextSize = 260;
 
 // snprintf's count of what it wrote, cut to what the buffer holds.
@@ -68,6 +69,10 @@ LRESULT CKwMaskScheduleDlg::OnDrawItem(WPARAM, LPARAM lParam) {
   RECT area;
   SetRect(&area, row.left + 5 * h, row.top, row.left + 10 * h, row.bottom);
   DrawTextA(dc, text, length, &area, kTextFormat);
+  // Where the time text ends: the days may use the free space after it.
+  RECT extent = {0, 0, 0, 0};
+  DrawTextA(dc, text, length, &extent, kMeasureFormat);
+  int timeEnd = row.left + 5 * h + (5 * h + (extent.right - extent.left) + 1) / 2;
 
   SetRect(&area, row.left + 10 * h, row.top, row.right, row.bottom);
   length = 0;
@@ -84,7 +89,22 @@ LRESULT CKwMaskScheduleDlg::OnDrawItem(WPARAM, LPARAM lParam) {
                         kTextSize - length);
     }
   }
-  DrawTextA(dc, text, length, &area, kTextFormat);
+  // A list of weekdays can be wider than the days area, and the centred text
+  // would then lose its first and last days, so that every day from Sunday
+  // to Saturday would read like Monday to Friday. Such a text starts further
+  // left, in the free part of the time area, and if it still does not fit
+  // it ends in an ellipsis rather than being cut at both ends.
+  UINT format = kTextFormat;
+  SetRect(&extent, 0, 0, 0, 0);
+  DrawTextA(dc, text, length, &extent, kMeasureFormat);
+  int width = extent.right - extent.left;
+  if (width > area.right - area.left) {
+    int left = area.right - width - h / 4;
+    if (left < timeEnd + h / 4) left = timeEnd + h / 4;
+    if (left < area.left) area.left = left;
+    if (width > area.right - area.left) format |= DT_END_ELLIPSIS;
+  }
+  DrawTextA(dc, text, length, &area, format);
 
   SetTextColor(dc, previousColor);
   SetBkMode(dc, previousMode);

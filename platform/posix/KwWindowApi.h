@@ -255,6 +255,8 @@ void InitCommonControls();
 #define DT_CENTER 0x00000001
 #define DT_VCENTER 0x00000004
 #define DT_SINGLELINE 0x00000020
+#define DT_CALCRECT 0x00000400
+#define DT_END_ELLIPSIS 0x00008000
 
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
