@@ -9,11 +9,8 @@
 #
 # KW_WINE_DESKTOP=NAME,WIDTHxHEIGHT runs the program in a Wine virtual
 # desktop of that size (explorer /desktop=...), where Wine draws the windows'
-# captions and frames itself, window manager or not. Such a run also copies
-# Wine's own fonts (Debian's fonts-wine: Marlett draws the caption buttons,
-# Tahoma the dialogs) into the prefix's windows\Fonts: Wine looks for them
-# there and in the system's font folders only, and a new prefix has none.
-# The desktop does not pass on the program's exit status: check its output.
+# captions and frames itself, window manager or not. The desktop does not
+# pass on the program's exit status: check its output.
 set -e
 
 dll_path=
@@ -68,21 +65,36 @@ if [ ! -f "$WINEPREFIX/.kw-ready" ]; then
   ) 9>"$WINEPREFIX.lock"
 fi
 
-if [ -n "${KW_WINE_DESKTOP:-}" ]; then
-  fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
-  added=
+# Wine's own fonts (Debian's fonts-wine: Marlett draws the caption buttons,
+# Tahoma stands in for the dialog font) go into the prefix's windows\Fonts:
+# Wine looks for them there and in the system's font folders only, and a new
+# prefix has none. Every run, dialog tests included, then measures and draws
+# text with the same fonts.
+# Copied under the prefix lock, so that tests started together neither copy
+# at once nor read a half-copied font.
+fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
+missing_fonts() {
   for font in /usr/share/wine/fonts/*; do
-    [ -f "$font" ] || continue
-    target="$fonts_dir/$(basename "$font")"
-    [ -f "$target" ] && continue
-    mkdir -p "$fonts_dir"
-    cp "$font" "$target"
-    added=1
+    [ -f "$font" ] && [ ! -f "$fonts_dir/$(basename "$font")" ] && return 0
   done
-  # Wine reads the font folder once per session: let a running one end.
-  if [ -n "$added" ]; then
-    "$(dirname "$loader")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
-  fi
+  return 1
+}
+if missing_fonts; then
+  (
+    flock 9
+    if missing_fonts; then
+      mkdir -p "$fonts_dir"
+      for font in /usr/share/wine/fonts/*; do
+        target="$fonts_dir/$(basename "$font")"
+        [ -f "$font" ] && [ ! -f "$target" ] && cp "$font" "$target.tmp" && mv "$target.tmp" "$target"
+      done
+      # Wine reads the font folder once per session: let a running one end.
+      "$(dirname "$loader")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+
+if [ -n "${KW_WINE_DESKTOP:-}" ]; then
   exec "$loader" explorer "/desktop=$KW_WINE_DESKTOP" "$@"
 fi
 exec "$loader" "$@"

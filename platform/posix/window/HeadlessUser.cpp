@@ -1,13 +1,12 @@
-// Linux stand-in for the window, control and drawing calls the dialogs make:
-// headless, with no window system behind it (behaviour: KwWindowApi.h).
+// Linux stand-in for the window manager calls the dialogs make: headless,
+// with no window system behind it (behaviour: KwWindowApi.h).
 //
 // Checklist of what it implements:
 // - DialogBoxParamA: logs one ERROR and fails with -1; the dialog procedure
 //   is never called.
 // - Window calls: every window handle is unknown, so each fails.
-// - Drawing calls: no device; creation gives null, the rest fail.
-// - Pure functions (SetRect, GetSysColor, GetSystemMetrics,
-//   InitCommonControls): as on Windows.
+// - Pure functions (SetRect, GetSystemMetrics, InitCommonControls): as on
+//   Windows. LoadBitmapA: no resources, null.
 #include "KwLogger.h"
 #include "KwPlatformApi.h"
 #include "KwWindowApi.h"
@@ -58,19 +57,6 @@ LONG_PTR GetWindowLongPtrA(HWND, int) { return NoWindow(); }
 
 int GetSystemMetrics(int index) { return index == SM_CYBORDER ? 1 : 0; }
 
-DWORD GetSysColor(int index) {
-  switch (index) {
-    case COLOR_WINDOWTEXT:
-      return RGB(0, 0, 0);
-    case COLOR_HIGHLIGHT:
-      return RGB(0, 0, 128);
-    case COLOR_HIGHLIGHTTEXT:
-      return RGB(255, 255, 255);
-    default:
-      return 0;
-  }
-}
-
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
   if (!rect) return FALSE;
   rect->left = left;
@@ -85,18 +71,4 @@ BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
 
 void InitCommonControls() {}
 
-// ---------------------------------------------------------------------------
-// Drawing
-
 HBITMAP LoadBitmapA(HINSTANCE, LPCSTR) { return nullptr; }
-int GetObjectA(HGDIOBJ, int, LPVOID) { return 0; }
-BOOL DeleteObject(HGDIOBJ) { return FALSE; }
-HBRUSH CreateSolidBrush(COLORREF) { return nullptr; }
-int FillRect(HDC, const RECT*, HBRUSH) { return 0; }
-HDC CreateCompatibleDC(HDC) { return nullptr; }
-HGDIOBJ SelectObject(HDC, HGDIOBJ) { return nullptr; }
-BOOL BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) { return FALSE; }
-BOOL DeleteDC(HDC) { return FALSE; }
-int SetBkMode(HDC, int) { return 0; }
-COLORREF SetTextColor(HDC, COLORREF) { return CLR_INVALID; }
-int DrawTextA(HDC, LPCSTR, int, LPRECT, UINT) { return 0; }

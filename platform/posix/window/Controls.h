@@ -1,0 +1,13 @@
+// The built-in control classes and who registers them. The window manager
+// registers the system controls ("Button", "ListBox") before it creates the
+// first window; InitCommonControls registers the common controls
+// ("SysListView32", "SysDateTimePick32"). Each control is one file: a window
+// procedure that answers the messages of its class and notifies its parent
+// as Windows does.
+#ifndef KW_CONTROLS_H
+#define KW_CONTROLS_H
+
+void KwRegisterSystemControls();
+void KwRegisterCommonControls();
+
+#endif

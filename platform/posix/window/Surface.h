@@ -1,0 +1,36 @@
+// Where the window layer and drawing meet: every top-level window keeps its
+// pixels in a surface, and the device contexts a window paints through
+// (BeginPaint, GetDC, GetWindowDC) draw into its top-level window's surface.
+//
+// Pixels are 32 bits, 0x00RRGGBB (the byte order of a 32-bit Windows DIB),
+// rows top-down, no padding.
+#ifndef KW_SURFACE_H
+#define KW_SURFACE_H
+
+#include <stdint.h>
+
+#include "WinGdi.h"
+
+struct KwPixels {
+  uint32_t* bits;  // row y starts at bits + y * width
+  int width;
+  int height;
+};
+
+// A new surface of width x height pixels (a bitmap object: DeleteObject
+// releases it, SelectObject puts it into a memory device context), filled
+// with 0. Null when the size is not positive or there is no memory.
+HBITMAP KwCreateSurface(int width, int height);
+// The pixels of a surface or of any 32-bit bitmap the drawing layer made
+// (CreateDIBSection included). False for anything else.
+bool KwSurfacePixels(HBITMAP surface, KwPixels* pixels);
+
+// A device context onto a part of a surface: drawing at logical (0, 0)
+// lands on surface pixel (originX, originY), and nothing outside clip
+// (surface coordinates, intersected with the surface) is touched. It starts
+// with the defaults of a fresh device context (white brush, black pen, the
+// system font, opaque background mode, black text). DeleteDC releases it;
+// the surface stays.
+HDC KwCreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* clip);
+
+#endif
