@@ -59,6 +59,10 @@ if [ ! -f "$WINEPREFIX/.kw-ready" ]; then
     flock 9
     if [ ! -f "$WINEPREFIX/.kw-ready" ]; then
       WINELOADER="$loader" "$loader" wineboot --init >/dev/null 2>&1 || true
+      # No window manager runs on a virtual display, and Wine waits two
+      # seconds for one whenever a window it leaves to the window manager
+      # closes; windows Wine manages itself close at once.
+      "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
       "$(dirname "$loader")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
       touch "$WINEPREFIX/.kw-ready"
     fi

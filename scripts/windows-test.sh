@@ -7,6 +7,8 @@
 #   scripts/windows-test.sh x86_64     one of them (x86_64 or i686)
 #
 # Build folders: build-win64 and build-win32 in the source tree.
+# The dialog tests open real windows, so Wine needs an X display: when
+# DISPLAY is not set, a virtual one (Xvfb) runs for the length of the script.
 # 32-bit programs need a kernel that runs 32-bit Linux programs (Wine's
 # 32-bit loader is one); where it cannot, the i686 build is made and checked
 # but its tests are reported as not run.
@@ -43,7 +45,34 @@ can_run_32bit() {
       >/dev/null 2>&1
 }
 
-apt_install cmake make mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64
+apt_install cmake make mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 xvfb fonts-wine
+
+# A virtual X display for the test run, unless there is a display already.
+# Xvfb picks a free display number itself and reports it (-displayfd).
+xvfb_pid=
+stop_xvfb() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
+trap stop_xvfb EXIT
+trap 'exit 130' INT TERM
+if [ -z "${DISPLAY:-}" ]; then
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  tries=0
+  while [ ! -s "$display_file" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ $tries -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  number=$(tr -dc 0-9 <"$display_file")
+  rm -f "$display_file"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start; the dialog tests will fail without a display" >&2
+    stop_xvfb
+    xvfb_pid=
+  else
+    export DISPLAY=":$number"
+    echo "== virtual display $DISPLAY (Xvfb)"
+  fi
+fi
 
 case " $archs " in
   *" i686 "*)

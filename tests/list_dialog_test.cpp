@@ -1,0 +1,359 @@
+// The rule list dialog, driven from inside its modal loop (and the property
+// dialog it opens from inside the nested loop): its rows mirror the schedule,
+// and Add, Edit and Delete change the schedule at once.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "DialogDriver.h"
+#include "DialogTestSupport.h"
+#include "TestSupport.h"
+
+using namespace kwtest;
+
+namespace {
+
+class ListDialogTest : public ::testing::Test {
+ protected:
+  ListDialogTest() {
+    schedule.Create();
+    AddUnit(units, 1, "north gate");
+    AddUnit(units, 2, "south gate");
+    // The machine's clock, which re-arming reads: Monday 14 December 2026.
+    SYSTEMTIME monday = kwtest::Time(2026, 12, 14, 1, 10, 0, 0);
+    KwTestSetLocalTime(&monday);
+  }
+  ~ListDialogTest() override { KwTestReleaseClock(); }
+
+  void Store(MASK_SCHEDULE rule) { ASSERT_EQ(1, schedule.Add(&rule)); }
+  CKwMaskScheduleArray& Rules() { return schedule.GetScheduleArray(); }
+  MASK_SCHEDULE_EX& Rule(int i) { return Rules().GetAt(i); }
+  std::vector<std::string> Described() {
+    std::vector<std::string> all;
+    for (int i = 0; i < Rules().GetSize(); ++i) all.push_back(Describe(Rule(i)));
+    return all;
+  }
+
+  unsigned Run(DialogDriver& script, CKwMaskSchedule* target, CKwMaskScheduleKwsArray* hostUnits) {
+    CKwMaskScheduleDlg dialog;
+    return script.Run([&] { return dialog.DoModal(target, hostUnits, nullptr); });
+  }
+  unsigned Run(DialogDriver& script) { return Run(script, &schedule, &units); }
+
+  // One row per stored rule, in order, each holding its rule's address.
+  void ExpectRowsMirrorRules(HWND dlg) {
+    ASSERT_EQ(Rules().GetSize(), ListBoxCount(dlg, ids::kRuleList));
+    for (int i = 0; i < Rules().GetSize(); ++i)
+      EXPECT_EQ(reinterpret_cast<LPARAM>(&Rule(i)), ListBoxData(dlg, ids::kRuleList, i))
+          << "row " << i;
+  }
+  // Nothing but the list dialog is up, and it takes input.
+  static void ExpectOnlyTheList() {
+    EXPECT_EQ(nullptr, FindDialog(kEditCaption, false)) << "a property dialog is open";
+    EXPECT_NE(nullptr, FindDialog(kListCaption)) << "the list dialog is gone or disabled";
+  }
+
+  CKwMaskSchedule schedule;
+  CKwMaskScheduleKwsArray units;
+};
+
+TEST_F(ListDialogTest, RowsHoldTheStoredRulesUnselected) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}));
+  Store(MakeRule(TimeOfDay(7, 0, 0), {2}));
+  Store(MakeRule(TimeOfDay(8, 0, 0), {3}));
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Do("rows", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        EXPECT_EQ(LB_ERR, ListBoxSelection(dlg, ids::kRuleList));
+        // The 25-pixel icons plus two borders above and below.
+        EXPECT_EQ(25 + 4 * GetSystemMetrics(SM_CYBORDER),
+                  (int)SendMessageA(Item(dlg, ids::kRuleList), LB_GETITEMHEIGHT, 0, 0));
+      })
+      .Click(ids::kExit);
+  EXPECT_EQ(2u, Run(script));
+  EXPECT_TRUE(script.Done()) << script.Report();
+}
+
+TEST_F(ListDialogTest, EditAndDeleteWithoutASelectedRowDoNothing) {
+  for (int rules : {0, 2}) {
+    SCOPED_TRACE(std::to_string(rules) + " rules");
+    for (int i = Rules().GetSize(); i < rules; ++i) Store(MakeRule(TimeOfDay(6 + i, 0, 0), {1}));
+    std::vector<std::string> before = Described();
+    DialogDriver script;
+    script.WaitFor(kListCaption)
+        .Click(ids::kEdit)
+        .Pause(5)
+        .Do("no property dialog", [&](HWND) { ExpectOnlyTheList(); })
+        .Click(ids::kDelete)
+        .Pause(2)
+        .Do("nothing deleted", [&](HWND dlg) { ExpectRowsMirrorRules(dlg); })
+        .Click(ids::kExit);
+    EXPECT_EQ(2u, Run(script));
+    EXPECT_TRUE(script.Done()) << script.Report();
+    EXPECT_EQ(before, Described());
+  }
+}
+
+TEST_F(ListDialogTest, AddWithOkAppendsTheNewRuleArmedAndUnselected) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {2}, {{1, "north gate"}}));
+  std::string first = Describe(Rule(0));
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Do("select the first row", [](HWND dlg) { SelectListBoxRow(dlg, ids::kRuleList, 0); })
+      .Click(ids::kAdd)
+      .WaitFor(kEditCaption)
+      .Do("a blank rule with the host's units", [](HWND dlg) {
+        EXPECT_FALSE(Checked(dlg, ids::Enable(0)));
+        EXPECT_FALSE(Checked(dlg, ids::kSpecialDay));
+        for (int d = 0; d < 7; ++d) EXPECT_FALSE(Checked(dlg, ids::WeekDay(d)));
+        ASSERT_EQ(2, ListViewCount(dlg, ids::kUnits));
+        EXPECT_FALSE(ListViewChecked(dlg, ids::kUnits, 0));
+        EXPECT_FALSE(ListViewChecked(dlg, ids::kUnits, 1));
+      })
+      .Click(ids::Enable(0))
+      .Click(ids::UseView(0))
+      .Click(ids::WeekDay(0))  // Sunday only: not the machine's day
+      .Do("time and unit", [](HWND dlg) {
+        SYSTEMTIME time;
+        GetLocalTime(&time);
+        time.wHour = 7;
+        time.wMinute = 5;
+        time.wSecond = 0;
+        EXPECT_TRUE(SetPicker(dlg, ids::kTime, time));
+        SetListViewChecked(dlg, ids::kUnits, 1, true);
+      })
+      .Click(ids::kOk)
+      .WaitFor(kListCaption)
+      .Do("appended, nothing selected", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        EXPECT_EQ(LB_ERR, ListBoxSelection(dlg, ids::kRuleList));
+      })
+      .Click(ids::kExit);
+
+  EXPECT_EQ(2u, Run(script));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  ASSERT_EQ(2, Rules().GetSize());
+  EXPECT_EQ(first, Describe(Rule(0)));
+  MASK_SCHEDULE_EX& added = Rule(1);
+  EXPECT_EQ(1, added.bEnable[0]);
+  EXPECT_EQ(1, added.bMask[0]);
+  EXPECT_EQ("07:05:00", HMS(added.stTime));
+  EXPECT_EQ(0, added.bSpecialDay);
+  for (int d = 0; d < 7; ++d) EXPECT_EQ(d == 0 ? 1 : 0, added.bWeekDay[d]) << "day " << d;
+  EXPECT_EQ((std::vector<std::pair<int, std::string>>{{2, "south gate"}}), UnitsOf(added.arKws));
+  // Stored armed, as every added rule is; not re-armed from the machine's
+  // date (a Sunday rule on a Monday would be disarmed).
+  EXPECT_EQ(1, added.bActive);
+}
+
+TEST_F(ListDialogTest, AddWithCancelChangesNothing) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {2}));
+  std::vector<std::string> before = Described();
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Click(ids::kAdd)
+      .WaitFor(kEditCaption)
+      .Click(ids::Enable(1))
+      .Click(ids::WeekDay(4))
+      .Click(ids::kCancel)
+      .WaitFor(kListCaption)
+      .Do("one row", [&](HWND dlg) { ExpectRowsMirrorRules(dlg); })
+      .Click(ids::kExit);
+  EXPECT_EQ(2u, Run(script));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(before, Described());
+}
+
+TEST_F(ListDialogTest, EditWithOkChangesTheStoredRuleInPlaceAndRearmsIt) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}, {{1, "north gate"}}));  // Monday
+  Store(MakeRule(TimeOfDay(8, 0, 0), {2}, {{2, "south gate"}}));  // Tuesday
+  Rule(0).bActive = 0;
+  Rule(1).bActive = 0;
+  std::string first = Describe(Rule(0));
+  MASK_SCHEDULE_EX* second = &Rule(1);
+
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Do("select the second row", [](HWND dlg) { SelectListBoxRow(dlg, ids::kRuleList, 1); })
+      .Click(ids::kEdit)
+      .WaitFor(kEditCaption)
+      .Do("shows the second rule", [](HWND dlg) {
+        EXPECT_EQ("08:00:00", HMS(Picker(dlg, ids::kTime)));
+        EXPECT_TRUE(Checked(dlg, ids::WeekDay(2)));
+        EXPECT_FALSE(Checked(dlg, ids::WeekDay(1)));
+        EXPECT_TRUE(ListViewChecked(dlg, ids::kUnits, 1));
+      })
+      .Click(ids::WeekDay(1))  // add Monday, the machine's day
+      .Click(ids::kOk)
+      .WaitFor(kListCaption)
+      .Do("same rows, still selected", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        EXPECT_EQ(1, ListBoxSelection(dlg, ids::kRuleList));
+      })
+      .Click(ids::kExit);
+
+  EXPECT_EQ(2u, Run(script));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  ASSERT_EQ(2, Rules().GetSize());
+  EXPECT_EQ(second, &Rule(1));
+  EXPECT_EQ(1, Rule(1).bWeekDay[1]);
+  EXPECT_EQ(1, Rule(1).bWeekDay[2]);
+  EXPECT_EQ(1, Rule(1).bActive) << "the edited rule is re-armed for the machine's Monday";
+  EXPECT_EQ(first, Describe(Rule(0)));
+  EXPECT_EQ(0, Rule(0).bActive) << "only the edited rule is re-armed";
+}
+
+TEST_F(ListDialogTest, EditWithCancelLeavesTheRuleAndItsArming) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}));
+  Store(MakeRule(TimeOfDay(8, 0, 0), {1}));
+  Rule(1).bActive = 0;  // a Monday rule that fired already
+  std::vector<std::string> before = Described();
+
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Do("select the second row", [](HWND dlg) { SelectListBoxRow(dlg, ids::kRuleList, 1); })
+      .Click(ids::kEdit)
+      .WaitFor(kEditCaption)
+      .Click(ids::WeekDay(3))
+      .Click(ids::kCancel)
+      .WaitFor(kListCaption)
+      .Do("still selected", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        EXPECT_EQ(1, ListBoxSelection(dlg, ids::kRuleList));
+      })
+      .Click(ids::kExit);
+
+  EXPECT_EQ(2u, Run(script));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(before, Described());
+  EXPECT_EQ(0, Rule(1).bActive);
+}
+
+TEST_F(ListDialogTest, DeleteRemovesTheSelectedRuleAndLaterRowsMoveUp) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}));
+  Store(MakeRule(TimeOfDay(7, 0, 0), {1}));
+  Store(MakeRule(TimeOfDay(8, 0, 0), {1}));
+  auto times = [this] {
+    std::vector<std::string> t;
+    for (int i = 0; i < Rules().GetSize(); ++i) t.push_back(HMS(Rule(i).stTime));
+    return t;
+  };
+  using Times = std::vector<std::string>;
+
+  DialogDriver script;
+  script.WaitFor(kListCaption);
+  struct Deletion {
+    int row;
+    Times left;
+  };
+  for (const Deletion& step : {Deletion{1, {"06:00:00", "08:00:00"}},  // a middle row
+                               Deletion{1, {"06:00:00"}},              // the last row
+                               Deletion{0, {}}}) {                     // the only row
+    script.Do("select", [step](HWND dlg) { SelectListBoxRow(dlg, ids::kRuleList, step.row); })
+        .Click(ids::kDelete)
+        .Do("deleted", [&, step](HWND dlg) {
+          EXPECT_EQ(step.left, times());
+          ExpectRowsMirrorRules(dlg);
+          EXPECT_EQ(LB_ERR, ListBoxSelection(dlg, ids::kRuleList));
+          ExpectOnlyTheList();  // no question asked
+        });
+  }
+  script.Click(ids::kExit);
+  EXPECT_EQ(2u, Run(script));
+  EXPECT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(0, Rules().GetSize());
+}
+
+TEST_F(ListDialogTest, EnterAndDoubleClickDoNothing) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}));
+  Store(MakeRule(TimeOfDay(7, 0, 0), {2}));
+  std::vector<std::string> before = Described();
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Focus(ids::kRuleList)
+      .Key(VK_RETURN)
+      .Pause(5)
+      .Do("Enter did nothing", [&](HWND dlg) {
+        ExpectOnlyTheList();
+        EXPECT_EQ(LB_ERR, ListBoxSelection(dlg, ids::kRuleList));
+      })
+      .Do("double click the first row", [](HWND dlg) {
+        RECT row = {};
+        SendMessageA(Item(dlg, ids::kRuleList), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        PostDoubleClick(Item(dlg, ids::kRuleList),
+                        POINT{(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+      })
+      .Pause(5)
+      .Do("the click selected the row, the double click did nothing", [&](HWND dlg) {
+        EXPECT_EQ(0, ListBoxSelection(dlg, ids::kRuleList));
+        ExpectOnlyTheList();
+      })
+      .Key(VK_RETURN)  // again, now with a row selected
+      .Pause(5)
+      .Do("Enter did nothing", [&](HWND) { ExpectOnlyTheList(); })
+      .Click(ids::kExit);
+  EXPECT_EQ(2u, Run(script));
+  EXPECT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(before, Described());
+}
+
+struct ListCloseCase {
+  const char* name;
+  std::function<void(DialogDriver&)> close;
+};
+void PrintTo(const ListCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class ListDialogCloseTest : public ListDialogTest,
+                            public ::testing::WithParamInterface<ListCloseCase> {};
+
+TEST_P(ListDialogCloseTest, ClosesWith2AndLeavesTheSchedule) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}, {{1, "north gate"}}));
+  std::vector<std::string> before = Described();
+  DialogDriver script;
+  script.WaitFor(kListCaption).Do("select", [](HWND dlg) {
+    SelectListBoxRow(dlg, ids::kRuleList, 0);
+  });
+  GetParam().close(script);
+  EXPECT_EQ(2u, Run(script));
+  EXPECT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(before, Described());
+  EXPECT_TRUE(ThreadDialogs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Close, ListDialogCloseTest,
+    ::testing::Values(ListCloseCase{"ExitButton", [](DialogDriver& s) { s.Click(ids::kExit); }},
+                      ListCloseCase{"EscapeKey", [](DialogDriver& s) { s.Key(VK_ESCAPE); }},
+                      ListCloseCase{"CloseBox", [](DialogDriver& s) { s.CloseBox(); }}),
+    [](const ::testing::TestParamInfo<ListCloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ListDialogTest, WithoutUnitsRulesAreAddedWithoutUnits) {
+  LogCapture log;
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Click(ids::kAdd)
+      .WaitFor(kEditCaption)
+      .Do("no units listed", [](HWND dlg) { EXPECT_EQ(0, ListViewCount(dlg, ids::kUnits)); })
+      .Click(ids::WeekDay(6))
+      .Click(ids::kOk)
+      .WaitFor(kListCaption)
+      .Click(ids::kExit);
+  EXPECT_EQ(2u, Run(script, &schedule, nullptr));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  ASSERT_EQ(1, Rules().GetSize());
+  EXPECT_EQ(1, Rule(0).bWeekDay[6]);
+  EXPECT_EQ(0, Rule(0).arKws.GetSize());
+  EXPECT_EQ(1, log.Count(" ERROR ")) << log.Text();
+  EXPECT_EQ(1, log.Count("CKwMaskScheduleEditDlg::InitListContro")) << log.Text();
+}
+
+TEST_F(ListDialogTest, WithoutAScheduleNothingOpensAndAnErrorIsLogged) {
+  LogCapture log;
+  DialogDriver script(3000);  // no steps: any dialog that opens is abandoned
+  EXPECT_EQ((unsigned)-1, Run(script, nullptr, &units));
+  EXPECT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(1, log.Count(" ERROR ")) << log.Text();
+}
+
+}  // namespace
