@@ -53,3 +53,12 @@ CKwMaskScheduleArray& CKwMaskSchedule::GetScheduleArray() {
 void CKwMaskSchedule::UpdateSchedule(int index) {
   if (m_pEngine) m_pEngine->UpdateSchedule(index);
 }
+
+int CKwMaskSchedule::GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_STATE* states,
+                              int capacity) {
+  return m_pEngine ? m_pEngine->GetState(now, states, capacity) : 0;
+}
+
+int CKwMaskSchedule::SwitchToState(const SYSTEMTIME* now) {
+  return m_pEngine ? m_pEngine->SwitchToState(now) : 0;
+}

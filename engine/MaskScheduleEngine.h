@@ -39,6 +39,11 @@ class CKwMaskScheduleEngine {
   int Load(const char* path);
   int Save(const char* path);
 
+  // Schedule state at a moment (CKwMaskSchedule::GetState, SwitchToState).
+  // Read only: no rule flag and no timer field changes.
+  int GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_STATE* states, int capacity);
+  int SwitchToState(const SYSTEMTIME* now);
+
   CKwMaskScheduleArray m_arSchedule;
   int m_nLastDayOfWeek;         // weekday last armed for; -1: arm at next OnTimer
   KwSwitchFunction m_pfnSwitch;

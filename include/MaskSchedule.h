@@ -117,6 +117,24 @@ struct CKwMaskScheduleKwsSwitch {
 
 extern template class KW_API CKwArray<CKwMaskScheduleKwsSwitch, CKwMaskScheduleKwsSwitch&>;
 
+// The state of one view at a moment, as the schedule implies it: what the
+// most recent rule firing before that moment left there (see
+// CKwMaskSchedule::GetState). 28 bytes.
+struct MASK_SCHEDULE_VIEW_STATE {
+  int bSet;            // 1: a rule firing set this view; 0: none did
+  int bMask;           // the value it left, that rule's bMask as stored; 0 when bSet is 0
+  int nRule;           // that rule's index in the rule list; -1 when bSet is 0
+  SYSTEMTIME stFired;  // when it fired: date, wDayOfWeek and time of day;
+                       // wMilliseconds 0; every member 0 when bSet is 0
+};
+
+// The state of one unit at a moment: per view, what the schedule left there.
+// 404 bytes.
+struct MASK_SCHEDULE_UNIT_STATE {
+  CKwMaskScheduleKws stKws;                       // nId, and the name of its first mention
+  MASK_SCHEDULE_VIEW_STATE stView[KW_VIEW_COUNT];  // views 0 to 4
+};
+
 // ---------------------------------------------------------------------------
 // Schedule object
 // ---------------------------------------------------------------------------
@@ -172,6 +190,68 @@ class KW_API CKwMaskSchedule {
   // Re-arms the rule at index for the machine's current date after its days
   // or time were changed in place, and makes the next OnTimer evaluate.
   void UpdateSchedule(int index);
+
+  // Schedule state at a moment: for every unit and view, the value that the
+  // most recent rule firing up to *now left there. A host that starts (or
+  // restarts) between two rules learns at once what its hidden zones should
+  // be, instead of waiting for the next rule to fire.
+  //
+  // The answer is what OnTimer would have delivered to a host that had
+  // called it at least once a second through the window below, with the
+  // rules as they are now:
+  // - Window: from 00:00:00 of the date seven days before now's date through
+  //   *now, both ends included. The seventh day back counts in full, so the
+  //   last firing of every weekday rule lies inside, even one later in the
+  //   day than *now. Nothing before the window counts.
+  // - Days: the daily arming's rule. A date that some special-day rule names
+  //   (its stDate's year, month and day) runs only the special-day rules for
+  //   that date; any other date runs the weekday rules flagged for its
+  //   weekday. The weekdays of earlier dates are counted back from
+  //   now->wDayOfWeek, which OnTimer trusts as well.
+  // - Times: a rule fires on each of its days at its seconds of day,
+  //   (wHour * 60 + wMinute) * 60 + wSecond, as OnTimer counts them: 10:75:00
+  //   fires at 11:15:00, and a rule at 24:00:00 or later never fires. On now's
+  //   date a rule counts when its time is at most now's: a rule at exactly
+  //   *now has fired. Milliseconds are ignored on both sides.
+  // - Merge: per unit identifier and view, the latest firing moment that
+  //   enables the view decides; among rules firing at the same moment, the
+  //   higher rule index decides, as in an evaluation.
+  // - Units: one record per distinct identifier named by a rule that fired in
+  //   the window (even when that rule enables none of its views), in order of
+  //   first appearance: rules by index, then units in list order. stKws is a
+  //   copy of that first appearance. Units no rule fired for are absent.
+  //
+  // Arming flags (bActive) are neither read nor changed, nor is any timer
+  // state: the next OnTimer behaves exactly as if this call had not been
+  // made. The cost is linear in rules plus unit references: every rule is
+  // looked at on at most eight dates.
+  //
+  // now must hold a real calendar date (wYear 1601 to 30827, wMonth 1 to 12,
+  // wDay within the month), wDayOfWeek 0 to 6, and a time of day from
+  // 00:00:00 to 23:59:59. A null or invalid now, a negative capacity, or a
+  // null states with a positive capacity is reported as an ERROR and answered
+  // with -1, and so is running out of memory ("C++ exception").
+  //
+  // Returns the number of unit records n (0 or more) and writes the first
+  // min(n, capacity) of them to states; states may be null when capacity is
+  // 0. Call once with capacity 0 to learn n, then with room for n records.
+  // An inert object answers 0 and writes nothing.
+  int GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_STATE* states, int capacity);
+
+  // The state of GetState delivered through MaskSwitch, once per unit record
+  // in the same order, like an evaluation: per view bSet is 1 and bMask the
+  // value when a rule set the view, both 0 otherwise. Call it once at
+  // start-up, right after the first OnTimer, to put every hidden zone right
+  // at once. (That first OnTimer fires today's passed rules together, merged
+  // by rule index rather than by time, so what it delivers can differ from
+  // what a host running all day would have seen; the state delivered after
+  // it is what such a host would have.) Each
+  // command is guarded as in an evaluation; an exception in MaskSwitch costs
+  // only that command. Returns 1 when the state was delivered (also when it
+  // has no unit); 0, with nothing delivered, for a bad now (reported as by
+  // GetState), when memory runs out (reported as "C++ exception"), or for an
+  // inert object.
+  int SwitchToState(const SYSTEMTIME* now);
 
  protected:
   CKwMaskScheduleEngine* m_pEngine;

@@ -44,6 +44,17 @@ static_assert(offsetof(CKwMaskScheduleKwsSwitch, bMask) == 264, "switch: values"
 static_assert(offsetof(CKwMaskScheduleKwsSwitch, bSet) == 284, "switch: set flags");
 static_assert(sizeof(CKwMaskScheduleKwsSwitch) == 304, "switch record size");
 
+// The state records a host reads from GetState: no pointer, so one layout
+// for 32- and 64-bit hosts.
+static_assert(offsetof(MASK_SCHEDULE_VIEW_STATE, bSet) == 0, "view state: set flag");
+static_assert(offsetof(MASK_SCHEDULE_VIEW_STATE, bMask) == 4, "view state: value");
+static_assert(offsetof(MASK_SCHEDULE_VIEW_STATE, nRule) == 8, "view state: rule index");
+static_assert(offsetof(MASK_SCHEDULE_VIEW_STATE, stFired) == 12, "view state: firing moment");
+static_assert(sizeof(MASK_SCHEDULE_VIEW_STATE) == 28, "view state size");
+static_assert(offsetof(MASK_SCHEDULE_UNIT_STATE, stKws) == 0, "unit state: unit");
+static_assert(offsetof(MASK_SCHEDULE_UNIT_STATE, stView) == 264, "unit state: views");
+static_assert(sizeof(MASK_SCHEDULE_UNIT_STATE) == 264 + 5 * 28, "unit state size");
+
 using UnitNode = CKwMaskScheduleKwsArray::CNode;
 static_assert(offsetof(UnitNode, pNext) == 0 && offsetof(UnitNode, pPrev) == P, "node links");
 static_assert(offsetof(UnitNode, item) == 2 * P, "node item after the links");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -152,7 +153,8 @@ TEST_F(MaskScheduleCli, ShowAndCheckASampleSchedule) {
       show.out);
   EXPECT_EQ("", show.err);
 
-  Result check = Tool("check sample.kws");
+  // Its special day, 5 March 2024, is still to come.
+  Result check = Tool("check sample.kws --today 2024-03-04");
   EXPECT_EQ(0, check.code);
   EXPECT_EQ("sample.kws: valid schedule file: 3 rules, 4 units, 1596 bytes\n", check.out);
 
@@ -476,6 +478,181 @@ TEST_F(MaskScheduleCli, SimulateRejectsBadArguments) {
     EXPECT_EQ(1, Lines(r.err)) << r.err;
   }
   EXPECT_EQ("old picture", Read(kWork / "keep.svg"));
+}
+
+// One rule per lint case, and near misses that must stay quiet: rule 0 meets
+// rule 2 on no weekday, rule 3 on no view, rule 4 on no unit, rule 5 (a
+// special day on a Monday: no weekday rule runs then) not at all, rule 7 a
+// second later, rule 8 with the same value (2 is on as well) and rule 17 on
+// another special day than rule 6. Today is Monday 2026-03-02.
+const char kLintJson[] = R"({"format": "maskschedule", "version": 1, "rules": [
+ {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "weekdays": ["MON","WED"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "weekdays": ["WED","FRI"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "weekdays": ["TUE"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [0,1,0,0,0], "time": "08:00:00", "weekdays": ["MON"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "weekdays": ["MON"], "units": [{"id": 2, "name": "Yard"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "date": "2026-03-02", "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "date": "2026-03-02", "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:01", "weekdays": ["MON"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [2,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "weekdays": ["MON"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "09:00:00", "weekdays": [], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [0,0,0,0,0], "time": "09:00:00", "weekdays": ["MON"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "09:00:00", "weekdays": ["MON"], "units": []},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "09:00:00", "date": "2026-03-01", "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "09:00:00", "date": {"year": 2027, "month": 2, "day": 31}, "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": {"hour": 24}, "weekdays": ["MON"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": {"hour": 10, "minute": 60}, "weekdays": ["MON"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [1,0,0,0,0], "enable": [0,0,1,0,0], "time": "12:00:00", "weekdays": ["MON"], "units": [{"id": 1, "name": "North gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "date": "2026-03-09", "units": [{"id": 1, "name": "Gate"}]}
+]})";
+
+const char kLintWarnings[] =
+    "warning: rules 0 and 1: both fire at 08:00:00 on WED with opposite values for unit 1 view "
+    "0; rule 1 wins only because it comes later\n"
+    "warning: rules 0 and 16: unit 1 is named \"Gate\" in rule 0 but \"North gate\" in rule 16\n"
+    "warning: rules 5 and 6: both fire at 08:00:00 on 02/03/2026 with opposite values for unit 1 "
+    "view 0; rule 6 wins only because it comes later\n"
+    "warning: rule 9: never fires: no weekday is set and it is not a special day\n"
+    "warning: rule 10: switches nothing: no view is enabled\n"
+    "warning: rule 11: switches nothing: it has no unit\n"
+    "warning: rule 12: never fires again: its special day 01/03/2026 is before today "
+    "(2026-03-02)\n"
+    "warning: rule 13: never fires: its special day 31/02/2027 is not a date (Feb 2027 has 28 "
+    "days)\n"
+    "warning: rule 14: never fires: 24:00:00 is not a time of day\n"
+    "warning: rule 15: 10:60:00 is not a time of day; the engine fires it at 11:00:00\n";
+
+TEST_F(MaskScheduleCli, CheckWarnsAboutRulesThatMisfire) {
+  Write(kWork / "lint.json", kLintJson);
+  ASSERT_EQ(0, Tool("import lint.json lint.kws").code);
+  const std::string valid = "lint.kws: valid schedule file: 18 rules, 17 units, 6408 bytes\n";
+
+  Result plain = Tool("check lint.kws --today 2026-03-02");
+  EXPECT_EQ(0, plain.code);
+  EXPECT_EQ(valid + kLintWarnings, plain.out);
+  EXPECT_EQ("", plain.err);
+
+  Result strict = Tool("check --strict lint.kws --today 2026-03-02");
+  EXPECT_EQ(1, strict.code);
+  EXPECT_EQ(valid + kLintWarnings, strict.out);
+  EXPECT_EQ("maskschedule check: lint.kws: 10 warnings, and --strict makes warnings an error\n",
+            strict.err);
+
+  // The same warnings as data: each message is its text line without the
+  // rule indexes.
+  for (const char* options : {"--json", "--json --strict"}) {
+    SCOPED_TRACE(options);
+    Result r = Tool(std::string("check lint.kws --today 2026-03-02 ") + options);
+    EXPECT_EQ(std::string(options).find("--strict") == std::string::npos ? 0 : 1, r.code);
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ((std::vector<std::string>{"file", "ruleCount", "unitCount", "size", "notes", "today",
+                                        "warnings"}),
+              keys);
+    EXPECT_EQ("lint.kws", j["file"]);
+    EXPECT_EQ(18, j["ruleCount"]);
+    EXPECT_EQ(17, j["unitCount"]);
+    EXPECT_EQ(6408, j["size"]);
+    EXPECT_EQ(nlohmann::ordered_json::array(), j["notes"]);
+    EXPECT_EQ("2026-03-02", j["today"]);
+    std::string lines;
+    for (const auto& w : j["warnings"]) {
+      const std::vector<int> rules = w["rules"];
+      lines += "warning: " +
+               (rules.size() == 1 ? "rule " + std::to_string(rules[0])
+                                  : "rules " + std::to_string(rules[0]) + " and " +
+                                        std::to_string(rules[1])) +
+               ": " + w["message"].get<std::string>() + "\n";
+    }
+    EXPECT_EQ(kLintWarnings, lines);
+    const auto& w = j["warnings"];
+    ASSERT_EQ(10u, w.size());
+    EXPECT_EQ(R"({"code":"opposite-values","rules":[0,1],)"
+              R"("message":"both fire at 08:00:00 on WED with opposite values for unit 1 view 0; rule 1 wins only because it comes later",)"
+              R"("time":"08:00:00","days":"WED","units":[{"id":1,"views":[0]}]})",
+              w[0].dump());
+    EXPECT_EQ(R"({"code":"unit-names","rules":[0,16],)"
+              R"("message":"unit 1 is named \"Gate\" in rule 0 but \"North gate\" in rule 16",)"
+              R"("unit":1,"names":["Gate","North gate"]})",
+              w[1].dump());
+    EXPECT_EQ("02/03/2026", w[2]["days"]);
+    const char* const codes[] = {"opposite-values", "unit-names", "opposite-values", "no-day",
+                                 "no-view",         "no-unit",    "past-date",       "bad-date",
+                                 "bad-time",        "bad-time"};
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(codes[i], w[i]["code"]) << i;
+  }
+
+  // A damaged file is still only diagnosed: exit 1, nothing on standard output.
+  std::string cut = Read(kWork / "lint.kws");
+  cut.resize(1000);
+  Write(kWork / "lint-cut.kws", cut);
+  for (const char* options : {"", " --json", " --strict"}) {
+    SCOPED_TRACE(options);
+    Result r = Tool(std::string("check lint-cut.kws --today 2026-03-02") + options);
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(0u, r.err.find("maskschedule check: lint-cut.kws: rule 3 of 18")) << r.err;
+    EXPECT_EQ(1, Lines(r.err)) << r.err;
+  }
+}
+
+TEST_F(MaskScheduleCli, CheckSaysNothingOnTheDemoSchedule) {
+  ASSERT_EQ(0, Shell("cd '" + kWork.string() + "' && '" +
+                     (kWork / "prefix" / "bin" / "maskschedule-demo").string() +
+                     "' --save demo.kws >/dev/null"));
+  // The week the demo runs, before its special day (Christmas 2026).
+  Result r = Tool("check demo.kws --today 2026-12-21 --strict");
+  EXPECT_EQ(0, r.code) << r.err;
+  EXPECT_EQ("demo.kws: valid schedule file: 9 rules, 17 units, 5580 bytes\n", r.out);
+  EXPECT_EQ("", r.err);
+  Result json = Tool("check demo.kws --today 2026-12-21 --json");
+  EXPECT_EQ(0, json.code);
+  EXPECT_EQ(nlohmann::json::array(), nlohmann::json::parse(json.out)["warnings"]);
+  // After Christmas its rule is a thing of the past.
+  EXPECT_EQ("demo.kws: valid schedule file: 9 rules, 17 units, 5580 bytes\n"
+            "warning: rule 8: never fires again: its special day 25/12/2026 is before today "
+            "(2027-01-04)\n",
+            Tool("check demo.kws --today 2027-01-04").out);
+}
+
+// Without --today, special days are compared with the local date.
+TEST_F(MaskScheduleCli, CheckComparesWithTodayByDefault) {
+  Write(kWork / "days.json", R"({"format": "maskschedule", "version": 1, "rules": [
+    {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "date": "2000-01-01",
+     "units": [{"id": 1, "name": "Gate"}]},
+    {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "date": "9999-12-31",
+     "units": [{"id": 1, "name": "Gate"}]}]})");
+  ASSERT_EQ(0, Tool("import days.json days.kws").code);
+  Result r = Tool("check days.kws");
+  EXPECT_EQ(0, r.code);
+  EXPECT_EQ(1, Lines(r.out) - 1) << r.out;
+  EXPECT_NE(std::string::npos,
+            r.out.find("warning: rule 0: never fires again: its special day 01/01/2000 is before "
+                       "today ("))
+      << r.out;
+}
+
+TEST_F(MaskScheduleCli, CheckRejectsBadArguments) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"check sample.kws --today 2026-02-30", "bad date '2026-02-30'"},
+      {"check sample.kws --today", "--today needs a value"},
+      {"check sample.kws --today --strict", "--today needs a value"},
+      {"check sample.kws --loose", "unknown option --loose"},
+      {"check sample.kws other.kws", "expected one schedule file"},
+      {"check --strict", "expected one schedule file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = Tool(c.args);
+    EXPECT_EQ(2, r.code);
+    EXPECT_EQ("", r.out);
+    EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    EXPECT_EQ(1, Lines(r.err)) << r.err;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Shared helpers of the maskschedule tool, and the show and check commands.
+// Shared helpers of the maskschedule tool, and the show command.
 #include "Tool.h"
 
 #include <errno.h>
@@ -278,7 +278,7 @@ void WriteFileReplacing(const std::string& path, const std::string& text) {
 }
 
 // ---------------------------------------------------------------------------
-// show, check
+// show
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -339,21 +339,5 @@ int CmdShow(const std::vector<std::string>& args) {
     printf("%s\n", line.c_str());
   }
   printf("views: on = hidden zone switched on, off = switched off, - = not controlled\n");
-  return kExitOk;
-}
-
-int CmdCheck(const std::vector<std::string>& args) {
-  const std::string path = OneFileArg(args, "check");
-  FileDiagnosis d = DiagnoseScheduleFile(path);
-  if (!d.valid) Fail(kExitInvalid, path + ": " + d.problem);
-  // The library must agree with the layout: it loads exactly these rules.
-  ScheduleHolder schedule;
-  if (schedule.Load(path.c_str()) != 1 || schedule.GetScheduleArray().GetSize() != d.ruleCount)
-    Fail(kExitInvalid, Format("%s: the layout is valid but the library does not load its %d rules",
-                              path.c_str(), d.ruleCount));
-  printf("%s: valid schedule file: %d rule%s, %lld unit%s, %lld bytes\n", path.c_str(),
-         d.ruleCount, d.ruleCount == 1 ? "" : "s", d.unitCount, d.unitCount == 1 ? "" : "s",
-         d.size);
-  for (const std::string& note : d.notes) printf("note: %s\n", note.c_str());
   return kExitOk;
 }

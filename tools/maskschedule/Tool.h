@@ -118,5 +118,6 @@ int CmdCheck(const std::vector<std::string>& args);
 int CmdExport(const std::vector<std::string>& args);
 int CmdImport(const std::vector<std::string>& args);
 int CmdSimulate(const std::vector<std::string>& args);
+int CmdState(const std::vector<std::string>& args);
 
 #endif  // MASKSCHEDULE_TOOL_H

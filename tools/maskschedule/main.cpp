@@ -15,8 +15,9 @@ namespace {
 
 const char kExitCodes[] =
     "Exit codes:\n"
-    "  0  success (check: the file is a valid schedule file)\n"
-    "  1  damaged or invalid input: schedule file, JSON document or units file\n"
+    "  0  success (check: the file is a valid schedule file; warnings allowed)\n"
+    "  1  damaged or invalid input: schedule file, JSON document or units file;\n"
+    "     check --strict: warnings\n"
     "  2  usage error: unknown command or option, missing argument, bad date or number\n"
     "  3  I/O failure: a file cannot be opened, read or written\n";
 
@@ -46,14 +47,42 @@ const Command kCommands[] = {
      "  units   the units the rule applies to: id and name\n"
      "A damaged file is refused (see 'maskschedule check').\n",
      CmdShow},
-    {"check", "check FILE                is FILE a valid schedule file? what is wrong?",
-     "Usage: maskschedule check FILE\n"
+    {"check", "check FILE [OPTIONS]      is FILE a valid schedule file? rules that misfire?",
+     "Usage: maskschedule check FILE [--today YYYY-MM-DD] [--strict] [--json]\n"
      "\n"
-     "Says whether FILE is a valid schedule file. For a valid file it prints the\n"
-     "number of rules, units and bytes, and notes about bytes the library\n"
-     "ignores. For a damaged file it prints on standard error exactly what is\n"
-     "wrong (header, rule count, or which rule ends beyond the end of the file)\n"
-     "and how many rules the library would still load, and exits with 1.\n",
+     "Says whether FILE is a valid schedule file. For a damaged file it prints on\n"
+     "standard error exactly what is wrong (header, rule count, or which rule ends\n"
+     "beyond the end of the file) and how many rules the library would still\n"
+     "load, and exits with 1.\n"
+     "\n"
+     "For a valid file it prints the number of rules, units and bytes, notes\n"
+     "about bytes the library ignores, and one line per warning about rules that\n"
+     "cannot do what they seem to, naming the rule index (or both indexes):\n"
+     "  warning: rule 3: never fires: no weekday is set and it is not a special day\n"
+     "The warnings, by the code --json gives them:\n"
+     "  no-day           a weekday rule without any weekday: it never fires\n"
+     "  bad-date         a special day that is not a date (31/02, month 13, day 0)\n"
+     "  past-date        a special day before today: it never fires again\n"
+     "  bad-time         hour 24 or more, minute or second 60 or more (the engine\n"
+     "                   fires 10:60:00 at 11:00:00, 24:00:00 never)\n"
+     "  no-view          no view enabled: the rule switches nothing\n"
+     "  no-unit          no unit: the rule switches nothing\n"
+     "  unit-names       one unit id with different names in different rules\n"
+     "  opposite-values  two rules fire at the same moment (same time of day, and a\n"
+     "                   weekday both have or the same special day) and set a view\n"
+     "                   of the same unit id to opposite values: only their order\n"
+     "                   decides, the later rule wins\n"
+     "  too-many-pairs   more than 1000 such pairs; the search stopped there\n"
+     "A weekday rule and a special-day rule never fire together: on a date that\n"
+     "has a special-day rule, no weekday rule runs.\n"
+     "\n"
+     "  --today DATE  the date special days are compared with (YYYY-MM-DD;\n"
+     "                default: the local date today)\n"
+     "  --strict      exit with 1 when there is any warning\n"
+     "  --json        the same result as a JSON document on standard output:\n"
+     "                {\"file\", \"ruleCount\", \"unitCount\", \"size\", \"notes\": [...],\n"
+     "                 \"today\", \"warnings\": [{\"code\", \"rules\": [indexes],\n"
+     "                 \"message\", ...}]} (described in docs/json-format.md)\n",
      CmdCheck},
     {"export", "export FILE [-o JSON]     the schedule as JSON",
      "Usage: maskschedule export FILE [-o JSON]\n"
@@ -86,6 +115,31 @@ const Command kCommands[] = {
      "                 is on or off (unknown before its first switch)\n"
      "On a terminal, long runs show their progress on standard error.\n",
      CmdSimulate},
+    {"state", "state FILE --at TIME [--units UNITS] [--json]",
+     "Usage: maskschedule state FILE --at \"YYYY-MM-DD HH:MM[:SS]\" [--units UNITS] [--json]\n"
+     "\n"
+     "Prints the state the schedule implies at the local time TIME: for every unit\n"
+     "and view, whether its hidden zone is on or off and the rule that set it,\n"
+     "as the library's SwitchToState would deliver it to a host starting then:\n"
+     "  unit    view  zone     rule  fired\n"
+     "  1 Gate  0     off      1     2024-03-08 Fri 18:00:00\n"
+     "  1 Gate  2     not set\n"
+     "The most recent firing decides each view, looking back from TIME to\n"
+     "midnight seven days before TIME's date (that whole day included). A rule\n"
+     "at exactly TIME has fired. On a date with a special-day rule only the\n"
+     "special-day rules run; among rules firing at the same moment the higher\n"
+     "index wins. Times count as the engine counts them: 10:75:00 fires at\n"
+     "11:15:00, 24:00:00 never.\n"
+     "  zone   on or off; not set when no rule set the view in that time\n"
+     "  rule   the index of the rule that set it (as 'show' numbers them)\n"
+     "  fired  when that rule fired\n"
+     "Units come in the order the library delivers them, then the units no rule\n"
+     "fired for (every view not set; the library delivers nothing for them).\n"
+     "\n"
+     "  --at TIME      the local time, \"YYYY-MM-DD HH:MM\" or \"YYYY-MM-DD HH:MM:SS\"\n"
+     "  --units UNITS  names for unit ids: a text file with one \"ID NAME\" per line\n"
+     "  --json         the same as a JSON document (see docs/json-format.md)\n",
+     CmdState},
     {"edit", "edit FILE                 (not available yet: exits with 2)",
      "Usage: maskschedule edit FILE\n"
      "\n"

@@ -1,0 +1,297 @@
+// The schedule state at a moment: per unit and view, what the most recent
+// rule firing of the window left there.
+//
+// It is worked out from the rules' days and times, not by replaying the
+// timer. Each rule is placed on the latest of the window's eight dates on
+// which it fires; only that firing can decide anything, since every unit and
+// view the rule touches on an earlier date it touches again then. The rules
+// are then merged in index order, a view taking a rule's value when the
+// rule's moment is the same as or later than the one that set it so far: a
+// later moment wins, and at the same moment the higher index wins, as in an
+// evaluation.
+#include <string.h>
+
+#include <vector>
+
+#include "MaskScheduleEngine.h"
+
+namespace {
+
+const char kGetState[] = "CKwMaskScheduleEngine::GetState";
+const char kSwitchToState[] = "CKwMaskScheduleEngine::SwitchToState";
+const int kInfo = 0;
+const int kError = 2;
+
+const int kSecondsPerDay = 86400;
+// Now's date (0) and the seven dates before it (1 to 7).
+const int kWindowDates = 8;
+
+int SecondsOfDay(const SYSTEMTIME& t) {
+  return ((int)t.wHour * 60 + (int)t.wMinute) * 60 + (int)t.wSecond;
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard
+// Hinnant's days_from_civil and civil_from_days, for years from 1 on).
+int64_t DaysFromCivil(int year, int month, int day) {
+  const int64_t y = year - (month <= 2 ? 1 : 0);
+  const int64_t era = y / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * ((month + 9) % 12) + 2) / 5 + day - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t days, SYSTEMTIME* date) {
+  days += 719468;
+  const int64_t era = days / 146097;
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int month = (int)(mp < 10 ? mp + 3 : mp - 9);
+  date->wYear = (WORD)(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  date->wMonth = (WORD)month;
+  date->wDay = (WORD)(doy - (153 * mp + 2) / 5 + 1);
+}
+
+// A moment the query can answer for: a real date in the range Windows gives
+// SYSTEMTIME, a weekday, and a time of day. Anything else is reported.
+bool CheckNow(const void* engine, const char* function, const SYSTEMTIME* now) {
+  if (!now) {
+    CKwLogger::Log(0, kError, engine, function, "No local time given");
+    return false;
+  }
+  const bool dateOk = now->wYear >= 1601 && now->wYear <= 30827 && now->wMonth >= 1 &&
+                      now->wMonth <= 12 && now->wDay >= 1 &&
+                      now->wDay <= DaysInMonth(now->wYear, now->wMonth);
+  if (!dateOk || now->wDayOfWeek > 6 || now->wHour > 23 || now->wMinute > 59 ||
+      now->wSecond > 59) {
+    CKwLogger::Log(0, kError, engine, function,
+                   "Invalid local time (%04u-%02u-%02u, day of week %u, %02u:%02u:%02u)",
+                   (unsigned)now->wYear, (unsigned)now->wMonth, (unsigned)now->wDay,
+                   (unsigned)now->wDayOfWeek, (unsigned)now->wHour, (unsigned)now->wMinute,
+                   (unsigned)now->wSecond);
+    return false;
+  }
+  return true;
+}
+
+struct WindowDate {
+  SYSTEMTIME date;  // year, month, day and weekday; the time members are 0
+  bool special;     // a special-day rule names it: its weekday rules rest
+};
+
+// One unit of the state while it is worked out: kept small, so that the
+// merge touches little memory. The full records are written at the end.
+struct UnitRecord {
+  const CKwMaskScheduleKws* unit;  // its first mention, inside the rule list
+  int rule[KW_VIEW_COUNT];    // the deciding rule per view, or -1
+  int mask[KW_VIEW_COUNT];    // that rule's value
+  int moment[KW_VIEW_COUNT];  // its firing, in seconds from the window's start
+};
+
+// From unit identifier to record number: open addressing in one flat table,
+// at most half full, so a lookup mostly reads one slot.
+class UnitIndex {
+ public:
+  UnitIndex() : m_slots((size_t)1 << kFirstBits, Slot{0, -1}), m_bits(kFirstBits), m_used(0) {}
+
+  // The record number of id; when it has none yet, next becomes its number
+  // and *added is set.
+  int FindOrAdd(int id, int next, bool* added) {
+    size_t i = Home(id);
+    for (;; i = (i + 1) & (m_slots.size() - 1)) {
+      Slot& slot = m_slots[i];
+      if (slot.record < 0) break;
+      if (slot.id == id) {
+        *added = false;
+        return slot.record;
+      }
+    }
+    m_slots[i] = Slot{id, next};
+    *added = true;
+    if (++m_used * 2 > m_slots.size()) Grow();
+    return next;
+  }
+
+ private:
+  struct Slot {
+    int id;
+    int record;  // -1: empty
+  };
+
+  static const int kFirstBits = 6;
+
+  // Fibonacci hashing: the top bits of the identifier times 2^32 / phi, so
+  // that neighbouring identifiers land far apart.
+  size_t Home(int id) const { return (size_t)(((uint32_t)id * 2654435769u) >> (32 - m_bits)); }
+
+  void Grow() {
+    std::vector<Slot> old(m_slots.size() * 2, Slot{0, -1});
+    old.swap(m_slots);
+    ++m_bits;
+    for (const Slot& slot : old) {
+      if (slot.record < 0) continue;
+      size_t i = Home(slot.id);
+      while (m_slots[i].record >= 0) i = (i + 1) & (m_slots.size() - 1);
+      m_slots[i] = slot;
+    }
+  }
+
+  std::vector<Slot> m_slots;
+  int m_bits;  // the table has 2^m_bits slots
+  size_t m_used;
+};
+
+struct StateResult {
+  WindowDate dates[kWindowDates];  // [0] is now's date, [7] the window's first
+  std::vector<UnitRecord> records;
+};
+
+// Works out the state at now (already checked). The records point into the
+// rule list: they are read before anything can change it. May throw
+// std::bad_alloc; the callers guard it.
+void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResult& result) {
+  WindowDate* dates = result.dates;
+  const int64_t today = DaysFromCivil(now.wYear, now.wMonth, now.wDay);
+  for (int k = 0; k < kWindowDates; ++k) {
+    memset(&dates[k].date, 0, sizeof(dates[k].date));
+    CivilFromDays(today - k, &dates[k].date);
+    dates[k].date.wDayOfWeek = (WORD)((now.wDayOfWeek + 7 * kWindowDates - k) % 7);
+    dates[k].special = false;
+  }
+
+  const int count = rules.GetSize();
+  for (int i = 0; i < count; ++i) {
+    const MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+    if (!rule.bSpecialDay) continue;
+    for (int k = 0; k < kWindowDates; ++k)
+      if (KwSameDate(rule.stDate, dates[k].date)) dates[k].special = true;
+  }
+
+  const int nowSec = SecondsOfDay(now);
+  std::vector<UnitRecord>& records = result.records;
+  records.clear();
+  UnitIndex index;
+
+  for (int i = 0; i < count; ++i) {
+    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+    const int ruleSec = SecondsOfDay(rule.stTime);
+    if (ruleSec >= kSecondsPerDay) continue;  // OnTimer never reaches it
+
+    // The latest date on which it fires; today only once its time has come.
+    int k = ruleSec <= nowSec ? 0 : 1;
+    for (; k < kWindowDates; ++k) {
+      const WindowDate& d = dates[k];
+      if (rule.bSpecialDay ? KwSameDate(rule.stDate, d.date)
+                           : !d.special && rule.bWeekDay[d.date.wDayOfWeek] != 0)
+        break;
+    }
+    if (k == kWindowDates) continue;
+    const int moment = (kWindowDates - 1 - k) * kSecondsPerDay + ruleSec;
+
+    CKwMaskScheduleKwsArray& ruleUnits = rule.arKws;
+    const int unitCount = ruleUnits.GetSize();
+    for (int u = 0; u < unitCount; ++u) {
+      const CKwMaskScheduleKws& unit = ruleUnits.GetAt(u);
+      bool added = false;
+      const int number = index.FindOrAdd(unit.nId, (int)records.size(), &added);
+      if (added) {
+        UnitRecord fresh;
+        fresh.unit = &unit;
+        for (int v = 0; v < KW_VIEW_COUNT; ++v) {
+          fresh.rule[v] = -1;
+          fresh.mask[v] = 0;
+          fresh.moment[v] = -1;
+        }
+        records.push_back(fresh);
+      }
+      UnitRecord& record = records[number];
+      for (int v = 0; v < KW_VIEW_COUNT; ++v) {
+        if (!rule.bEnable[v] || moment < record.moment[v]) continue;
+        record.rule[v] = i;
+        record.mask[v] = rule.bMask[v];
+        record.moment[v] = moment;
+      }
+    }
+  }
+}
+
+// The exported record of unit number i.
+void WriteUnitState(const StateResult& result, size_t i, MASK_SCHEDULE_UNIT_STATE* out) {
+  const UnitRecord& record = result.records[i];
+  memset(out, 0, sizeof(*out));
+  out->stKws = *record.unit;
+  for (int v = 0; v < KW_VIEW_COUNT; ++v) {
+    MASK_SCHEDULE_VIEW_STATE& view = out->stView[v];
+    view.nRule = record.rule[v];
+    if (record.rule[v] < 0) continue;
+    const int moment = record.moment[v];
+    const int sec = moment % kSecondsPerDay;
+    view.bSet = 1;
+    view.bMask = record.mask[v];
+    view.stFired = result.dates[kWindowDates - 1 - moment / kSecondsPerDay].date;
+    view.stFired.wHour = (WORD)(sec / 3600);
+    view.stFired.wMinute = (WORD)(sec / 60 % 60);
+    view.stFired.wSecond = (WORD)(sec % 60);
+  }
+}
+
+}  // namespace
+
+int CKwMaskScheduleEngine::GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_STATE* states,
+                                    int capacity) {
+  try {
+    if (!CheckNow(this, kGetState, now)) return -1;
+    if (capacity < 0 || (!states && capacity > 0)) {
+      CKwLogger::Log(0, kError, this, kGetState, "No room for %d unit records", capacity);
+      return -1;
+    }
+    StateResult result;
+    ComputeState(m_arSchedule, *now, result);
+    const int n = (int)result.records.size();
+    for (int i = 0; i < n && i < capacity; ++i) WriteUnitState(result, (size_t)i, &states[i]);
+    return n;
+  } catch (...) {
+    CKwLogger::Log(0, kError, this, kGetState, "C++ exception");
+    return -1;
+  }
+}
+
+int CKwMaskScheduleEngine::SwitchToState(const SYSTEMTIME* now) {
+  // Every command is built before the first is delivered, so a host whose
+  // MaskSwitch edits the rules still receives the state as it was asked for.
+  std::vector<CKwMaskScheduleKwsSwitch> switches;
+  try {
+    if (!CheckNow(this, kSwitchToState, now)) return 0;
+    StateResult result;
+    ComputeState(m_arSchedule, *now, result);
+    switches.resize(result.records.size());
+    for (size_t i = 0; i < result.records.size(); ++i) {
+      MASK_SCHEDULE_UNIT_STATE unit;
+      WriteUnitState(result, i, &unit);
+      CKwMaskScheduleKwsSwitch& sw = switches[i];
+      sw.stKws = unit.stKws;
+      for (int v = 0; v < KW_VIEW_COUNT; ++v) {
+        sw.bMask[v] = unit.stView[v].bMask;
+        sw.bSet[v] = unit.stView[v].bSet;
+      }
+    }
+  } catch (...) {
+    CKwLogger::Log(0, kError, this, kSwitchToState, "C++ exception");
+    return 0;
+  }
+  CKwLogger::Log(4, kInfo, this, kSwitchToState, "state at %04u-%02u-%02u %02u:%02u:%02u: %d units",
+                 (unsigned)now->wYear, (unsigned)now->wMonth, (unsigned)now->wDay,
+                 (unsigned)now->wHour, (unsigned)now->wMinute, (unsigned)now->wSecond,
+                 (int)switches.size());
+  // Delivered like an evaluation's records: each under the engine's guard.
+  for (CKwMaskScheduleKwsSwitch& sw : switches) MaskSwitch(sw);
+  return 1;
+}
