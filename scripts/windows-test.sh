@@ -102,7 +102,8 @@ for arch in $archs; do
   # The DLL exports what hosts link against.
   objdump=$arch-w64-mingw32-objdump
   exports=$("$objdump" -p "$root/$dir/bin/MaskSchedule.dll")
-  for symbol in CKwMaskSchedule CKwLogger CKwArrayP KwStructuredCall KwTestSetTickCount; do
+  for symbol in CKwMaskSchedule CKwLogger CKwArrayP KwStructuredCall KwTestSetTickCount \
+      CKwMaskScheduleDlg CKwMaskScheduleEditDlg GetState SwitchToState; do
     if ! printf '%s\n' "$exports" | grep -q "$symbol"; then
       echo "MaskSchedule.dll ($arch) does not export $symbol" >&2
       status=1
