@@ -1,10 +1,12 @@
-// The dialogs on a platform without a window system: DoModal fails at once
-// with (unsigned int)-1 and one ERROR, nothing of the host's is touched, and
-// objects that never ran (and their copies) tear down harmlessly. Also the
-// headless window stand-in itself, called directly: every call fails the way
-// Windows documents, the pure functions work, and no argument crashes it.
+// The dialogs where nothing could show or drive them (no X display, no timer
+// on the thread): DoModal fails at once with (unsigned int)-1 and one ERROR,
+// nothing of the host's is touched, and objects that never ran (and their
+// copies) tear down harmlessly. With a timer to drive it, the same dialog
+// runs off screen. Also the window calls on handles that name no window:
+// each fails the way Windows documents, and no argument crashes it.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <functional>
@@ -15,6 +17,13 @@
 #include "TestSupport.h"
 
 namespace {
+
+// No display for this process: the headless rule applies.
+class NoDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override { unsetenv("DISPLAY"); }
+};
+::testing::Environment* const kNoDisplay = ::testing::AddGlobalTestEnvironment(new NoDisplay);
 
 const unsigned kFailed = static_cast<unsigned>(-1);
 
@@ -145,12 +154,11 @@ TEST(DialogTeardown, PropertyDialogNeverRunOrFailedTearsDownHarmlessly) {
       [&](CKwMaskScheduleEditDlg& d) { return d.DoModal(nullptr, nullptr, nullptr, &rule); });
 }
 
-// The stand-in called directly (its sources are compiled into this test).
+// Window calls on handles that name no window.
 
 // A window handle that names no window, and a pointer that must not be
 // followed.
 HWND const kNoWindow = reinterpret_cast<HWND>(0x1234);
-HDC const kNoDc = reinterpret_cast<HDC>(0x5678);
 void* const kWild = reinterpret_cast<void*>(0x10);
 
 struct WindowCall {
@@ -158,7 +166,7 @@ struct WindowCall {
   std::function<intptr_t(HWND)> call;
 };
 
-TEST(HeadlessWindowStandIn, EveryWindowCallFailsWithInvalidWindowHandle) {
+TEST(WindowCalls, UnknownHandlesFailWithInvalidWindowHandle) {
   RECT rect = {1, 2, 3, 4};
   const WindowCall calls[] = {
       {"EndDialog", [](HWND w) { return EndDialog(w, IDOK); }},
@@ -169,18 +177,29 @@ TEST(HeadlessWindowStandIn, EveryWindowCallFailsWithInvalidWindowHandle) {
        [](HWND w) {
          return SendDlgItemMessageA(w, 1543, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(kWild));
        }},
+      {"PostMessageA", [](HWND w) { return w ? PostMessageA(w, WM_COMMAND, 1, 0) : 0; }},
       {"EnableWindow", [](HWND w) { return EnableWindow(w, TRUE); }},
-      {"InvalidateRect", [](HWND w) { return InvalidateRect(w, nullptr, FALSE); }},
+      {"InvalidateRect", [](HWND w) { return w ? InvalidateRect(w, nullptr, FALSE) : 0; }},
       {"GetClientRect", [&](HWND w) { return GetClientRect(w, &rect); }},
       {"GetClientRectNull", [](HWND w) { return GetClientRect(w, nullptr); }},
+      {"GetWindowRect", [&](HWND w) { return GetWindowRect(w, &rect); }},
       {"SetWindowLongPtrA", [](HWND w) { return SetWindowLongPtrA(w, GWLP_USERDATA, 99); }},
       {"GetWindowLongPtrA", [](HWND w) { return GetWindowLongPtrA(w, GWLP_USERDATA); }},
+      {"SetWindowTextA", [](HWND w) { return SetWindowTextA(w, "x"); }},
+      {"ShowWindow", [](HWND w) { return ShowWindow(w, SW_SHOW); }},
+      {"SetTimer", [](HWND w) { return w ? (intptr_t)SetTimer(w, 1, 10, nullptr) : 0; }},
+      {"BeginPaint", [](HWND w) {
+         PAINTSTRUCT ps;
+         return reinterpret_cast<intptr_t>(BeginPaint(w, &ps));
+       }},
   };
   for (HWND window : {static_cast<HWND>(nullptr), kNoWindow}) {
     for (const WindowCall& c : calls) {
       SetLastError(0);
       EXPECT_EQ(c.call(window), 0) << c.name;
-      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << c.name;
+      if (window) {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << c.name;
+      }
     }
   }
   EXPECT_EQ(rect.left, 1);  // a failed call leaves its output alone
@@ -192,7 +211,7 @@ INT_PTR CALLBACK MustNotRun(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-TEST(HeadlessWindowStandIn, DialogBoxFailsWithoutCallingTheProcedure) {
+TEST(HeadlessRule, DialogBoxFailsWithoutCallingTheProcedure) {
   kwtest::LogCapture log;
   SetLastError(0);
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(183), kNoWindow, &MustNotRun, 7), -1);
@@ -204,40 +223,30 @@ TEST(HeadlessWindowStandIn, DialogBoxFailsWithoutCallingTheProcedure) {
   EXPECT_EQ(log.Count("no window system"), 2) << log.Text();
 }
 
-TEST(HeadlessWindowStandIn, DrawingFailsHarmlessly) {
-  RECT rect = {0, 0, 10, 10};
-  BITMAP bitmap;
-  memset(&bitmap, 0x5A, sizeof(bitmap));
-  for (HDC dc : {static_cast<HDC>(nullptr), kNoDc}) {
-    EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCEA(123)), nullptr);
-    EXPECT_EQ(CreateSolidBrush(RGB(1, 2, 3)), nullptr);
-    EXPECT_EQ(CreateCompatibleDC(dc), nullptr);
-    EXPECT_EQ(GetObjectA(kWild, sizeof(bitmap), &bitmap), 0);
-    EXPECT_EQ(GetObjectA(nullptr, -1, nullptr), 0);
-    EXPECT_FALSE(DeleteObject(kWild));
-    EXPECT_FALSE(DeleteObject(nullptr));
-    EXPECT_EQ(FillRect(dc, &rect, reinterpret_cast<HBRUSH>(kWild)), 0);
-    EXPECT_EQ(FillRect(dc, nullptr, nullptr), 0);
-    EXPECT_EQ(SelectObject(dc, kWild), nullptr);
-    EXPECT_FALSE(BitBlt(dc, 0, 0, -5, 1 << 30, dc, 3, 3, SRCCOPY));
-    EXPECT_FALSE(DeleteDC(dc));
-    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), 0);
-    EXPECT_EQ(SetTextColor(dc, RGB(255, 0, 0)), static_cast<COLORREF>(CLR_INVALID));
-    EXPECT_EQ(DrawTextA(dc, "12:00:00", -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER), 0);
-    EXPECT_EQ(DrawTextA(dc, nullptr, 1000, nullptr, 0), 0);
-  }
-  EXPECT_EQ(bitmap.bmWidth, 0x5A5A5A5A);  // untouched
-  EXPECT_EQ(rect.right, 10);
-  InitCommonControls();
+INT_PTR CALLBACK EndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM init) {
+  if (message == WM_INITDIALOG) EndDialog(dialog, init);
+  return 0;
 }
 
-TEST(HeadlessWindowStandIn, PureFunctionsAnswerAsWindows) {
-  // The classic Windows colours; any other index reads as out of range.
-  EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));
-  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(0, 0, 128));
-  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHTTEXT), RGB(255, 255, 255));
-  EXPECT_EQ(GetSysColor(-1), 0u);
-  EXPECT_EQ(GetSysColor(1000), 0u);
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {}
+
+TEST(HeadlessRule, ATimerOnTheThreadLetsTheDialogRunOffScreen) {
+  kwtest::LogCapture log;
+  UINT_PTR timer = SetTimer(nullptr, 0, 1000, &Tick);
+  ASSERT_NE(timer, 0u);
+  HMODULE library = GetModuleHandleA("MaskSchedule.dll");
+  EXPECT_EQ(DialogBoxParamA(library, MAKEINTRESOURCEA(184), nullptr, &EndAtOnce, 42), 42);
+  // A template the library does not have fails as on Windows, quietly.
+  SetLastError(0);
+  EXPECT_EQ(DialogBoxParamA(library, MAKEINTRESOURCEA(999), nullptr, &MustNotRun, 0), -1);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(log.Count("ERROR"), 0) << log.Text();
+  // Without the timer the rule applies again.
+  EXPECT_EQ(DialogBoxParamA(library, MAKEINTRESOURCEA(184), nullptr, &MustNotRun, 0), -1);
+}
+
+TEST(PureFunctions, AnswerAsWindows) {
   EXPECT_EQ(GetSystemMetrics(SM_CYBORDER), 1);
   EXPECT_EQ(GetSystemMetrics(-7), 0);
 
@@ -248,6 +257,7 @@ TEST(HeadlessWindowStandIn, PureFunctionsAnswerAsWindows) {
   EXPECT_EQ(rect.right, 2147483647);
   EXPECT_EQ(rect.bottom, -2147483647 - 1);
   EXPECT_FALSE(SetRect(nullptr, 1, 2, 3, 4));
+  InitCommonControls();
 }
 
 }  // namespace

@@ -23,17 +23,17 @@
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 
-DWORD GetTickCount();
-void GetLocalTime(SYSTEMTIME* st);
+KW_API DWORD GetTickCount();
+KW_API void GetLocalTime(SYSTEMTIME* st);
 void InitializeCriticalSection(CRITICAL_SECTION* cs);
 void DeleteCriticalSection(CRITICAL_SECTION* cs);
 void EnterCriticalSection(CRITICAL_SECTION* cs);
 void LeaveCriticalSection(CRITICAL_SECTION* cs);
-DWORD GetLastError();
-void SetLastError(DWORD code);
+KW_API DWORD GetLastError();
+KW_API void SetLastError(DWORD code);
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
 BOOL PathRenameExtensionA(char* path, const char* ext);
-DWORD GetCurrentThreadId();
+KW_API DWORD GetCurrentThreadId();
 HANDLE GetStdHandle(DWORD which);
 BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
 void OutputDebugStringA(const char* text);

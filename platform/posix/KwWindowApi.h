@@ -15,27 +15,10 @@
 // - Drawing (gdi32): brushes, memory device contexts, bit block copies and
 //   text.
 //
-// How it behaves: there is no window system behind these calls yet; the
-// backend (HeadlessWindowStandIn.cpp) is headless and deterministic, and no
-// argument makes it crash:
-// - DialogBoxParamA logs one ERROR ("DialogBoxParamA"), sets the last error
-//   to ERROR_CALL_NOT_IMPLEMENTED and returns -1, as Windows does when it
-//   cannot create the dialog; the dialog procedure is never called.
-// - Every call that takes a window names no window that exists, so it fails
-//   as Windows documents for an invalid window handle: it returns 0, FALSE
-//   or null, leaves its output untouched and sets the last error to
-//   ERROR_INVALID_WINDOW_HANDLE (SendMessageA and SendDlgItemMessageA
-//   answer 0).
-// - Drawing calls have no device to draw on: creating a brush or a device
-//   context and loading a bitmap give null; calls on a device context or a
-//   drawing object fail with their documented failure value (0, FALSE,
-//   null; SetTextColor CLR_INVALID) and draw nothing.
-// - Pure functions work as on Windows: the macros, SetRect (FALSE for a null
-//   rectangle), GetSysColor (the classic Windows colours for
-//   COLOR_WINDOWTEXT, COLOR_HIGHLIGHT and COLOR_HIGHLIGHTTEXT; 0, as for an
-//   index out of range, for every other index), GetSystemMetrics (1, the
-//   classic border height, for SM_CYBORDER; 0, as on failure, for every
-//   other index) and InitCommonControls (nothing to register).
+// How it behaves: window/WinUser.h (windows, messages, dialogs: the window
+// manager, with the headless rule for dialogs nothing could show or drive),
+// window/CommCtrl.h (the controls) and window/WinGdi.h (drawing). No
+// argument makes a call crash: calls fail as Windows documents.
 #ifndef KW_WINDOW_API_H
 #define KW_WINDOW_API_H
 

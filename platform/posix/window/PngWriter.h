@@ -1,0 +1,25 @@
+// Pictures of surfaces: 32-bit pixels written as PNG files (libpng), for
+// screenshots of windows and for tests that compare renderings.
+//
+// Checklist of what it implements:
+// - 8-bit RGB, no alpha (the pixels' top byte is ignored), no interlace.
+// - Deterministic bytes: the same pixels always give the same file (no time
+//   chunk, no text chunks, fixed compression and filter settings).
+#ifndef KW_PNG_WRITER_H
+#define KW_PNG_WRITER_H
+
+#include <vector>
+
+#include "Surface.h"
+
+// The PNG encoding of pixels into png (replacing its contents). False, with
+// png empty, when the pixels are not a valid picture (null bits, a size not
+// positive) or libpng fails.
+KW_API bool KwEncodePng(const KwPixels& pixels, std::vector<unsigned char>* png);
+
+// Writes pixels to path as a PNG, replacing the file. False when the
+// picture cannot be encoded or the file cannot be written completely (a
+// partly written file is removed).
+KW_API bool KwWritePng(const char* path, const KwPixels& pixels);
+
+#endif
