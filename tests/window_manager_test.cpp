@@ -5,7 +5,9 @@
 // moves the focus and ends dialogs as Windows does.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -271,6 +273,79 @@ TEST(DialogKeyboard, EscapeEndsWithCancelAndEnterOnAButtonPressesIt) {
     g_keys = nullptr;
     EXPECT_EQ(IDCANCEL, result) << "key " << key;
   }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The resource script reader (compiled into this test)
+
+#include "RcTemplate.h"
+
+namespace {
+
+TEST(ResourceScript, TheLibrarysScriptReadsAsTheResourceCompilerReadsIt) {
+  FILE* f = fopen(KW_RC_FILE, "rb");
+  ASSERT_NE(f, nullptr);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof(buffer), f)) > 0;) text.append(buffer, n);
+  fclose(f);
+  kwrc::Script script;
+  std::string error;
+  ASSERT_TRUE(kwrc::Parse(text.data(), text.size(), &script, &error)) << error;
+  ASSERT_EQ(2u, script.dialogs.size());
+  const kwrc::Dialog* list = script.FindDialog(183);
+  const kwrc::Dialog* property = script.FindDialog(184);
+  ASSERT_TRUE(list && property);
+  EXPECT_EQ(5u, list->controls.size());
+  EXPECT_EQ(25u, property->controls.size());
+  EXPECT_EQ(0x80C808C0u, list->style);
+  EXPECT_EQ("Hidden zone schedule property", property->caption);
+  EXPECT_EQ(8, property->pointSize);
+  EXPECT_EQ("MS Sans Serif", property->face);
+  const kwrc::Control& box = property->controls[18];
+  EXPECT_EQ(-1, box.id);
+  EXPECT_EQ("Button", box.className);
+  EXPECT_EQ(0x50000007u, box.style);
+  EXPECT_EQ(7, box.x);
+  EXPECT_EQ(96, box.cy);
+  EXPECT_EQ(12u, script.bitmaps.size());
+  ASSERT_NE(script.FindBitmap(134), nullptr);
+  EXPECT_EQ("bitmaps/view5_unmasked.bmp", script.FindBitmap(134)->file);
+}
+
+struct BadScript {
+  const char* text;
+  const char* error;  // part of the message
+};
+
+TEST(ResourceScript, WhatItCannotReadIsAnErrorNamingTheLine) {
+  const BadScript cases[] = {
+      {"1 DIALOG 0, 0, 10, 10\nCAPTION \"open", "unterminated string"},
+      {"\n\n1 MENU\n", "line 3: unsupported resource type"},
+      {"1 DIALOG 0, 0, 10, 10\nBEGIN\n CONTROL \"a\", 1, \"Button\", 0, 1, 2, 3\n",
+       "line 4: expected a number"},
+      {"1 DIALOG 0, 0, 10, 10\nBEGIN\n PUSHBUTTON \"a\", 1, 1, 2, 3, 4\nEND\n",
+       "line 3: only CONTROL lines"},
+      {"1 DIALOG 0, 0, 10, 10\nBEGIN\n", "dialog without END"},
+      {"DIALOG 0, 0, 10, 10", "expected a resource identifier"},
+  };
+  for (const BadScript& c : cases) {
+    kwrc::Script script;
+    std::string error;
+    EXPECT_FALSE(kwrc::Parse(c.text, strlen(c.text), &script, &error)) << c.text;
+    EXPECT_NE(std::string::npos, error.find(c.error)) << c.text << " -> " << error;
+  }
+  // Options the resource compiler adds and numbers it accepts.
+  const char* good = "/* c */ 7 DIALOG 1, 2, 3, 4\nSTYLE 0x80000000L | 0x40 | NOT 0x40\n"
+                     "FONT 8, \"X\"\nBEGIN\nCONTROL \"\"\"q\"\"\", -1, \"Static\", 1, 2, 3, 4, 5, 6\nEND";
+  kwrc::Script script;
+  std::string error;
+  ASSERT_TRUE(kwrc::Parse(good, strlen(good), &script, &error)) << error;
+  EXPECT_EQ(0x80000040u, script.dialogs[0].style) << "FONT adds DS_SETFONT";
+  EXPECT_EQ("\"q\"", script.dialogs[0].controls[0].text);
+  EXPECT_EQ(6u, script.dialogs[0].controls[0].exStyle);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ class Parser {
   void Fail(const std::string& what) {
     if (!ok_) return;
     ok_ = false;
-    error_ = "line " + std::to_string(tok_.line) + ": " + what;
+    error_ = "line " + std::to_string(tok_.line) + ": " + (lex_.bad() ? "unterminated string" : what);
   }
   bool IsName(const char* name) const {
     if (tok_.kind != Token::Name) return false;
