@@ -744,8 +744,11 @@ TEST(ClassicLook, CaptionCloseCrossHasWinesFringe) {
     }
     EXPECT_EQ(row, wine[y]) << "row " << y;
   }
-  // Edges as for a push button.
-  EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFu);
+  // Wine's raised edge: light grey outside, white inside, then the
+  // shadows bottom-right.
+  EXPECT_EQ(canvas.At(0, 0), 0xE3E3E3u);
+  EXPECT_EQ(canvas.At(1, 1), 0xFFFFFFu);
+  EXPECT_EQ(canvas.At(14, 12), 0xA6A6A6u);
   EXPECT_EQ(canvas.At(15, 13), 0x6A6A6Au);
 }
 

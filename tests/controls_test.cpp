@@ -415,6 +415,55 @@ TEST_F(ControlsTest, ListBoxMeasuresItsRowsOnceBeforeTheDialogInitialises) {
   EXPECT_EQ(GetWindowLongA(Item(kList), GWL_STYLE) & WS_BORDER, 0);
 }
 
+// What Wine 8 answers for the list dialog's list (32-pixel rows, seven to
+// a page): the scroll bar, and WS_VSCROLL with it, only while the rows do
+// not fit.
+TEST_F(ControlsTest, ListBoxScrollBarOnlyWhenTheRowsDoNotFit) {
+  Open(ListBoxDialog());
+  g_logging = false;
+  HWND list = Item(kList);
+  Send(kList, LB_SETITEMHEIGHT, 0, 32);
+  struct Case {
+    int rows;
+    bool bar;
+    int clientWidth;
+  };
+  const Case cases[] = {{0, false, 373}, {3, false, 373}, {7, false, 373},
+                        {8, true, 356},  {30, true, 356}};
+  for (const Case& c : cases) {
+    Send(kList, LB_RESETCONTENT);
+    for (int i = 0; i < c.rows; ++i) Send(kList, LB_ADDSTRING, 0, 0x1000 + i);
+    EXPECT_EQ((GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) != 0, c.bar) << c.rows << " rows";
+    RECT rc;
+    GetClientRect(list, &rc);
+    EXPECT_EQ(rc.right, c.clientWidth) << c.rows << " rows";
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (c.bar && GetScrollInfo(list, SB_VERT, &si)) {
+      EXPECT_EQ(si.nMax, c.rows - 1);
+      EXPECT_EQ(si.nPage, 7u);
+    }
+  }
+  // Thirty rows: the selection scrolls into view, and the bar scrolls.
+  struct Step {
+    const char* name;
+    UINT msg;
+    WPARAM wParam;
+    LRESULT top;
+  };
+  const Step steps[] = {{"select row 25", LB_SETCURSEL, 25, 19},
+                        {"line up", WM_VSCROLL, SB_LINEUP, 18},
+                        {"page up", WM_VSCROLL, SB_PAGEUP, 11},
+                        {"select row 2", LB_SETCURSEL, 2, 2}};
+  for (const Step& step : steps) {
+    Send(kList, step.msg, step.wParam);
+    EXPECT_EQ(Send(kList, LB_GETTOPINDEX), step.top) << step.name;
+  }
+  Send(kList, LB_RESETCONTENT);
+  EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
 TEST_F(ControlsTest, ListBoxDrawsRowsAndNotifiesOnlyForTheUser) {
   Open(ListBoxDialog());
   Quietly([&] {
@@ -818,6 +867,45 @@ TEST_F(ControlsTest, PickersStartAtTheLocalTimeAndShowTheirValueAsText) {
   EXPECT_STREQ(text, "6:30:45 PM");
   EXPECT_EQ(Send(kTime, WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
   EXPECT_EQ(GetWindowLongA(Item(kTime), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
+}
+
+// Wine 8 keeps WS_EX_CLIENTEDGE on both pickers (two pixels of frame) but
+// paints it flat: a grey line, then the window colour; its buttons sit at
+// the client's right edge (a spin box 13 wide, a drop-down box 15 wide).
+TEST_F(ControlsTest, PickersPaintTheirClientEdgeFlat) {
+  InitCommonControls();
+  Open(PickerDialog());
+  g_logging = false;
+  ShowWindow(dlg_, SW_SHOW);
+  for (int id : {kTime, kDate}) {
+    HWND picker = Item(id);
+    EXPECT_EQ(GetWindowLongA(picker, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE) << id;
+    RECT window, client;
+    GetWindowRect(picker, &window);
+    GetClientRect(picker, &client);
+    EXPECT_EQ(window.right - window.left, client.right + 4) << id;
+    EXPECT_EQ(window.bottom - window.top, client.bottom + 4) << id;
+    RedrawWindow(picker, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    HDC dc = GetWindowDC(picker);
+    ASSERT_NE(dc, nullptr);
+    int w = window.right - window.left, h = window.bottom - window.top;
+    const struct {
+      int x, y;
+      COLORREF color;
+    } frame[] = {{0, 0, RGB(174, 174, 174)}, {w - 1, h - 1, RGB(174, 174, 174)},
+                 {1, 1, RGB(255, 255, 255)}, {w - 2, h / 2, RGB(255, 255, 255)}};
+    for (const auto& p : frame) {
+      EXPECT_EQ(GetPixel(dc, p.x, p.y), p.color) << id << " at " << p.x << "," << p.y;
+    }
+    ReleaseDC(picker, dc);
+    // The button box's left border: grey where Wine's is, white left of it.
+    dc = GetDC(picker);
+    int boxLeft = client.right - (id == kTime ? 13 : 15);
+    int y = id == kTime ? 4 : 7;
+    EXPECT_EQ(GetPixel(dc, boxLeft, y), RGB(174, 174, 174)) << id;
+    EXPECT_EQ(GetPixel(dc, boxLeft - 1, y), RGB(255, 255, 255)) << id;
+    ReleaseDC(picker, dc);
+  }
 }
 
 TEST_F(ControlsTest, PickerKeysStepTheSelectedField) {

@@ -286,8 +286,9 @@ void Cross(DC* dc, int left, int top, int s, COLORREF color) {
 
 BOOL CaptionButton(DC* dc, const RECT& rect, UINT state) {
   RECT r = rect;
+  // Not soft: the light grey outside and the highlight inside, as Wine.
   Edge(dc, &r, (state & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED,
-       BF_RECT | BF_SOFT | BF_ADJUST | BF_MIDDLE);
+       BF_RECT | BF_ADJUST | BF_MIDDLE);
   if ((state & 0xF) != DFCS_CAPTIONCLOSE) return TRUE;
   int w = rect.right - rect.left, h = rect.bottom - rect.top;
   int s = std::min(w, h) - 6;

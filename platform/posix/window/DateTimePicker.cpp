@@ -21,8 +21,17 @@
 //   wrap-around, digits type it, the spin buttons step it. Each of these
 //   sends DTN_DATETIMECHANGE, also when the value stays. The focus comes
 //   and goes with NM_SETFOCUS and NM_KILLFOCUS.
-// - WS_EX_CLIENTEDGE is added to the window.
+// - WS_EX_CLIENTEDGE is added to the window (two pixels of frame), which
+//   Wine 8 paints flat: a grey line (174,174,174) outside, the window colour
+//   inside.
+// - Looks, as measured from Wine 8: each field's text is centred in a slot
+//   as wide as its widest value ("00", "0000", "AM"), the first two pixels
+//   in, its cell top at (client height - font height) / 2. The time format
+//   has two 13x7 spin buttons at the client's right edge, one pixel from top
+//   and bottom; the date format one 15-pixel drop-down button, full height;
+//   both are rounded boxes with a grey chevron, drawn from Wine's pixels.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -213,12 +222,57 @@ void Type(HWND wnd, PickerInfo* info, char digit) {
 // ---------------------------------------------------------------------------
 // Geometry and drawing
 
-constexpr int kSpinWidth = 15;
+constexpr int kSpinWidth = 13;
+constexpr int kDropWidth = 15;
 
-int ButtonWidth(HWND wnd) {
-  if (IsTime(wnd)) return kSpinWidth;
-  int width = GetSystemMetrics(SM_CXVSCROLL);
-  return width > 0 ? width : 16;
+int ButtonWidth(HWND wnd) { return IsTime(wnd) ? kSpinWidth : kDropWidth; }
+
+// Wine 8's button pictures, grey levels in hex per pixel (FF white).
+const char* const kSpinUp[7] = {
+    "F5C3B0B0B0B0B0B0B0B0B0C4F5", "C3D9FDFDFDFDFDFDFDFDFDD8C4",
+    "B0FDFFFFFFE24BE5FFFFFFFDB0", "AEFFFFFFE96CEE66E7FFFFFFAE",
+    "B0FDFFFF7BF4FFF278FFFFFDB0", "C3D8FDFDFDFDFDFDFDFDFDD8C4",
+    "F5C4B0B0B0B0B0B0B0B0B0C4F5"};
+const char* const kSpinDown[7] = {
+    "F5C3B0B0B0B0B0B0B0B0B0C4F5", "C3D9FDFDFDFDFDFDFDFDFDD8C4",
+    "B0FDFFFF7BF4FFF278FFFFFDB0", "AEFFFFFFE96CEE66E7FFFFFFAE",
+    "B0FDFFFFFFE24BE5FFFFFFFDB0", "C3D8FDFDFDFDFDFDFDFDFDD8C4",
+    "F5C4B0B0B0B0B0B0B0B0B0C4F5"};
+const char* const kDropDown[16] = {
+    "F5C3B0AEAEAEAEAEAEAEAEAEB0C4F5", "C3D9FDFFFFFFFFFFFFFFFFFFFDD8C4",
+    "B0FDFFFFFFFFFFFFFFFFFFFFFFFDB0", "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE",
+    "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE",
+    "AEFFFFE3D3FFFFFFFFFFD8E7FFFFAE", "AEFFFFE53DB6FFFFFFC639DBFFFFAE",
+    "AEFFFFFFF34D9AFFAC42EBFFFFFFAE", "AEFFFFFFFFFB674856F6FFFFFFFFAE",
+    "AEFFFFFFFFFFFE87FEFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE",
+    "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE", "B0FDFFFFFFFFFFFFFFFFFFFFFFFDB0",
+    "C4D8FDFFFFFFFFFFFFFFFFFFFDD8C4", "F5C4B0AEAEAEAEAEAEAEAEAEB0C4F5"};
+constexpr COLORREF kFrameGrey = RGB(174, 174, 174);
+
+void DrawPicture(HDC dc, int left, int top, const char* const* rows, int height) {
+  for (int y = 0; y < height; ++y) {
+    const char* row = rows[y];
+    for (int x = 0; row[2 * x] && row[2 * x + 1]; ++x) {
+      char hex[3] = {row[2 * x], row[2 * x + 1], 0};
+      int level = static_cast<int>(strtol(hex, nullptr, 16));
+      SetPixel(dc, left + x, top + y, RGB(level, level, level));
+    }
+  }
+}
+
+// The flat frame Wine 8 paints in place of the sunken client edge.
+void PaintFlatFrame(HWND wnd) {
+  HDC dc = GetWindowDC(wnd);
+  if (!dc) return;
+  RECT r;
+  GetWindowRect(wnd, &r);
+  OffsetRect(&r, -r.left, -r.top);
+  HBRUSH grey = CreateSolidBrush(kFrameGrey);
+  FrameRect(dc, &r, grey);
+  DeleteObject(grey);
+  InflateRect(&r, -1, -1);
+  FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+  ReleaseDC(wnd, dc);
 }
 
 RECT ButtonRect(HWND wnd) {
@@ -256,6 +310,9 @@ void Paint(HWND wnd, HDC dc, const PickerInfo& info) {
   FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
   std::vector<Field> fields = Layout(wnd);
   std::vector<RECT> slots = Slots(wnd, dc, fields, info.value);
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  int top = rc.top + (rc.bottom - rc.top - static_cast<int>(tm.tmHeight)) / 2;
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = GetTextColor(dc);
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -266,26 +323,24 @@ void Paint(HWND wnd, HDC dc, const PickerInfo& info) {
       RECT mark = slot;
       SIZE size = {};
       GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      mark.left += (slot.right - slot.left - size.cx) / 2;
       mark.right = mark.left + size.cx;
       FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
     SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    slot.top = top;
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &slot,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+              DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   }
   SetBkMode(dc, oldMode);
   SetTextColor(dc, oldColor);
 
   RECT button = ButtonRect(wnd);
   if (IsTime(wnd)) {
-    RECT up = button, down = button;
-    up.bottom = button.top + (button.bottom - button.top) / 2;
-    down.top = up.bottom;
-    UINT inactive = enabled ? 0 : DFCS_INACTIVE;
-    DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP | inactive);
-    DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN | inactive);
+    DrawPicture(dc, button.left, button.top + 1, kSpinUp, 7);
+    DrawPicture(dc, button.left, button.top + 8, kSpinDown, 7);
   } else {
-    DrawFrameControl(dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (enabled ? 0 : DFCS_INACTIVE));
+    DrawPicture(dc, button.left, button.top, kDropDown, 16);
   }
 }
 
@@ -352,6 +407,11 @@ LRESULT CALLBACK PickerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       return -1;
 
+    case WM_NCPAINT:
+      if (!(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        return DefWindowProcA(wnd, msg, wParam, lParam);
+      PaintFlatFrame(wnd);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {

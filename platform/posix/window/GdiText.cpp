@@ -11,7 +11,9 @@
 //   font's own header. Bold on a regular bitmap face is made as Wine makes
 //   it: each glyph drawn twice, one pixel apart, one pixel wider.
 //   "MS Shell Dlg", "Tahoma", "Marlett", "Courier", "Small Fonts", "Symbol"
-//   map to their Wine files; an unknown face falls back to Tahoma.
+//   map to their Wine files; an unknown face falls back to Tahoma. A bold
+//   request (weight above 550) on Tahoma or "MS Shell Dlg" takes Wine's bold
+//   face file (tahomabd.ttf), as Wine does for the caption font.
 //   TrueType faces are scaled (ascent and descent from the OS/2 Windows
 //   metrics) and drawn antialiased with FreeType's grey levels; bitmap
 //   faces are drawn without antialiasing, as Wine draws them.
@@ -73,15 +75,21 @@ const char kFontDir[] = "/usr/share/wine/fonts/";
 struct Family {
   const char* name;
   const char* file;
+  const char* boldFile;  // the face's bold weight, or null (made bold by drawing twice)
 };
 
 // The faces programs ask for and the Wine font file that answers.
 const Family kFamilies[] = {
-    {"MS Sans Serif", "sserife.fon"}, {"System", "vgasys.fon"},
-    {"Small Fonts", "smalle.fon"},    {"Courier", "coure.fon"},
-    {"MS Shell Dlg", "tahoma.ttf"},   {"MS Shell Dlg 2", "tahoma.ttf"},
-    {"Tahoma", "tahoma.ttf"},         {"Marlett", "marlett.ttf"},
-    {"Symbol", "symbol.ttf"},         {"Fixedsys", "fixedsys.ttf"},
+    {"MS Sans Serif", "sserife.fon", nullptr},
+    {"System", "vgasys.fon", nullptr},
+    {"Small Fonts", "smalle.fon", nullptr},
+    {"Courier", "coure.fon", nullptr},
+    {"MS Shell Dlg", "tahoma.ttf", "tahomabd.ttf"},
+    {"MS Shell Dlg 2", "tahoma.ttf", "tahomabd.ttf"},
+    {"Tahoma", "tahoma.ttf", "tahomabd.ttf"},
+    {"Marlett", "marlett.ttf", nullptr},
+    {"Symbol", "symbol.ttf", nullptr},
+    {"Fixedsys", "fixedsys.ttf", nullptr},
 };
 
 // Windows-1252 characters 0x80..0x9F in Unicode (0: undefined).
@@ -262,6 +270,10 @@ std::shared_ptr<FontFace> Resolve(const LOGFONTA& log) {
   if (!family) family = &kFamilies[6];  // Tahoma
   face->face = SameName(family->name, name) ? family->name : "Tahoma";
   std::string file = family->file;
+  // A bold request takes the face's bold file where there is one.
+  if (log.lfWeight > 550 && family->boldFile && OpenFace(family->boldFile, 0)) {
+    file = family->boldFile;
+  }
   if (file.size() > 4 && file.compare(file.size() - 4, 4, ".fon") == 0) {
     LoadBitmapFace(face.get(), file, log);
   } else {
