@@ -112,7 +112,7 @@ class MaskScheduleCli : public ::testing::Test {
 
 TEST_F(MaskScheduleCli, HelpForEveryCommandAndUsageErrors) {
   for (const char* args : {"--help", "show --help", "check --help", "export --help",
-                           "import --help", "simulate --help", "edit --help"}) {
+                           "import --help", "simulate --help", "state --help", "edit --help"}) {
     SCOPED_TRACE(args);
     Result r = Tool(args);
     EXPECT_EQ(0, r.code);
@@ -125,7 +125,7 @@ TEST_F(MaskScheduleCli, HelpForEveryCommandAndUsageErrors) {
     const char* message;
   } cases[] = {
       {"frob", "unknown command 'frob'"},
-      {"edit sample.kws", "not available yet"},
+      {"edit", "expected one schedule file"},
       {"show", "expected one schedule file"},
       {"show a.kws b.kws", "expected one schedule file"},
       {"export sample.kws --pretty", "unknown option --pretty"},

@@ -8,10 +8,7 @@
 // then holds the new rule.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -19,50 +16,14 @@
 
 #include "DialogDriver.h"
 #include "DialogTestSupport.h"
+#include "XvfbServer.h"
 
 using namespace kwtest;
 
 namespace {
 
 // An Xvfb of the test's own when no display is given.
-class XServer : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char* display = getenv("DISPLAY");
-    if (display && *display) return;
-    for (int n = 70; n < 100 && pid_ <= 0; ++n) {
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      struct stat st;
-      if (stat(socket.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
-      std::string name = ":" + std::to_string(n);
-      pid_t pid = fork();
-      if (pid == 0) {
-        execlp(KW_XVFB, KW_XVFB, name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      // Ready once its socket appears.
-      for (int i = 0; i < 200 && stat(socket.c_str(), &st) != 0; ++i) usleep(20000);
-      if (stat(socket.c_str(), &st) != 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        continue;
-      }
-      pid_ = pid;
-      setenv("DISPLAY", name.c_str(), 1);
-    }
-  }
-  void TearDown() override {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = 0;
-};
-::testing::Environment* const kServer = ::testing::AddGlobalTestEnvironment(new XServer);
+::testing::Environment* const kServer = ::testing::AddGlobalTestEnvironment(new XvfbServer(KW_XVFB));
 
 // Runs one xdotool command line; true when it succeeded.
 bool Xdo(const std::string& args) {

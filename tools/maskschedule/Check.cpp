@@ -1,23 +1,23 @@
 // check: is a file a valid schedule file, and do its rules do what they seem
 // to? The layout is diagnosed by FileCheck.cpp, the rules by Lint.cpp.
 #include <stdio.h>
-#include <time.h>
 
 #include <nlohmann/json.hpp>
 
 #include "FileCheck.h"
 #include "Lint.h"
 #include "Tool.h"
+#include "ToolPlatform.h"
 
 using nlohmann::ordered_json;
 
 namespace {
 
 CivilDate LocalToday() {
-  const time_t now = time(nullptr);
-  struct tm local;
-  if (!localtime_r(&now, &local)) Fail(kExitIo, "cannot read the local date");
-  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  CivilDate today;
+  if (!LocalDate(&today.year, &today.month, &today.day))
+    Fail(kExitIo, "cannot read the local date");
+  return today;
 }
 
 ordered_json WarningToJson(const LintWarning& w) {

@@ -11,9 +11,9 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "Tool.h"
+#include "ToolPlatform.h"
 
 namespace {
 
@@ -34,18 +34,18 @@ class File {
  public:
   explicit File(const std::string& path) : m_path(path), m_f(fopen(path.c_str(), "rb")) {
     if (!m_f) Fail(kExitIo, Format("cannot open %s: %s", path.c_str(), strerror(errno)));
-    struct stat st;
-    if (fstat(fileno(m_f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    int error = 0;
+    if (!RegularFileSize(m_f, &m_size, &error)) {
       fclose(m_f);
-      Fail(kExitIo, Format("cannot read %s: not a regular file", path.c_str()));
+      Fail(kExitIo, Format("cannot read %s: %s", path.c_str(),
+                           error ? strerror(error) : "not a regular file"));
     }
-    m_size = (long long)st.st_size;
   }
   ~File() { fclose(m_f); }
   long long Size() const { return m_size; }
   // Reads n bytes at offset; the caller has made sure the file holds them.
   void ReadAt(long long offset, unsigned char* p, size_t n) {
-    if (fseeko(m_f, (off_t)offset, SEEK_SET) != 0 || fread(p, 1, n, m_f) != n)
+    if (!SeekFile(m_f, offset) || fread(p, 1, n, m_f) != n)
       Fail(kExitIo, Format("cannot read %s at byte %lld: %s", m_path.c_str(), offset,
                            ferror(m_f) ? strerror(errno) : "the file became shorter"));
   }

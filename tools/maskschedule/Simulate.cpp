@@ -8,14 +8,14 @@
 // a call in between could change nothing.
 #include <stdio.h>
 #include <string.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 
 #include "Tool.h"
+#include "ToolPlatform.h"
 
 namespace {
 
@@ -47,14 +47,12 @@ class SimulatedHost : public CKwMaskSchedule {
 // Progress on standard error for runs that take a while on a terminal.
 class Progress {
  public:
-  explicit Progress(int days) : m_days(days), m_tty(isatty(2) != 0), m_shown(false) {
-    clock_gettime(CLOCK_MONOTONIC, &m_start);
-    m_last = m_start;
-  }
+  explicit Progress(int days)
+      : m_days(days), m_tty(StandardErrorIsTerminal()), m_shown(false), m_start(Clock::now()),
+        m_last(m_start) {}
   void Day(int day) {
     if (!m_tty) return;
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    const Clock::time_point now = Clock::now();
     if (Seconds(m_start, now) < 0.5 || Seconds(m_last, now) < 0.1) return;
     m_last = now;
     fprintf(stderr, "\rsimulating: day %d of %d (%d%%)", day + 1, m_days, day * 100 / m_days);
@@ -65,14 +63,15 @@ class Progress {
   }
 
  private:
-  static double Seconds(const timespec& a, const timespec& b) {
-    return (double)(b.tv_sec - a.tv_sec) + (double)(b.tv_nsec - a.tv_nsec) / 1e9;
+  using Clock = std::chrono::steady_clock;
+  static double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
   }
   int m_days;
   bool m_tty;
   bool m_shown;
-  timespec m_start;
-  timespec m_last;
+  Clock::time_point m_start;
+  Clock::time_point m_last;
 };
 
 std::string UnitLabel(int id, const std::string& scheduleName, const UnitNames& names) {

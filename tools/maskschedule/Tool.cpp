@@ -6,10 +6,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <algorithm>
 
 #include "FileCheck.h"
+#include "ToolPlatform.h"
 
 void Fail(int code, const std::string& message) { throw ToolError{code, message}; }
 
@@ -246,35 +247,9 @@ UnitNames ReadUnitNames(const std::string& path) {
 }
 
 void WriteFileReplacing(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) Fail(kExitIo, Format("cannot write %s: %s", path.c_str(), strerror(errno)));
-  // mkstemp makes the file private; give it the mode a new file would get,
-  // or keep the mode of the file it replaces.
-  const mode_t mask = umask(0);
-  umask(mask);
-  struct stat old;
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
-  const char* p = text.data();
-  size_t left = text.size();
-  int error = 0;
-  while (left > 0 && !error) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    p += n;
-    left -= (size_t)n;
-  }
-  if (!error && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && !error) error = errno;
-  if (!error && rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error) {
-    unlink(temp.c_str());
-    Fail(kExitIo, Format("cannot write %s: %s", path.c_str(), strerror(error)));
-  }
+  std::string error;
+  if (!ReplaceFileWith(path, text, &error))
+    Fail(kExitIo, Format("cannot write %s: %s", path.c_str(), error.c_str()));
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,7 @@ enum {
   kExitOk = 0,
   kExitInvalid = 1,  // damaged or invalid input file (schedule, JSON, units)
   kExitUsage = 2,    // bad command line: unknown command or option, bad date or number
-  kExitIo = 3,       // a file cannot be opened, read or written
+  kExitIo = 3,       // a file cannot be opened, read or written; edit: no display
 };
 
 // Ends the current command: main prints "maskschedule CMD: message" on
@@ -32,8 +32,12 @@ struct ToolError {
 [[noreturn]] void Fail(int code, const std::string& message);
 
 // printf into a std::string.
+// (MinGW's C library names its C99 printf, which understands %zu and %lld,
+// __MINGW_PRINTF_FORMAT.)
 std::string Format(const char* format, ...)
-#if defined(__GNUC__)
+#if defined(__MINGW_PRINTF_FORMAT)
+    __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
@@ -119,5 +123,6 @@ int CmdExport(const std::vector<std::string>& args);
 int CmdImport(const std::vector<std::string>& args);
 int CmdSimulate(const std::vector<std::string>& args);
 int CmdState(const std::vector<std::string>& args);
+int CmdEdit(const std::vector<std::string>& args);
 
 #endif  // MASKSCHEDULE_TOOL_H

@@ -1,15 +1,15 @@
-// maskschedule: inspect, convert, check and simulate schedule files.
+// maskschedule: inspect, convert, check, simulate and edit schedule files.
 //
-// Each command is one row of the table below; a new command (such as edit,
-// once the editing dialogs exist) is one more row and one more function.
-#include <limits.h>
+// Each command is one row of the table below; a new command is one more row
+// and one more function.
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 
 #include "Tool.h"
+#include "ToolPlatform.h"
 
 namespace {
 
@@ -19,11 +19,8 @@ const char kExitCodes[] =
     "  1  damaged or invalid input: schedule file, JSON document or units file;\n"
     "     check --strict: warnings\n"
     "  2  usage error: unknown command or option, missing argument, bad date or number\n"
-    "  3  I/O failure: a file cannot be opened, read or written\n";
-
-int CmdEdit(const std::vector<std::string>&) {
-  Fail(kExitUsage, "not available yet: the editing dialogs are not part of this build");
-}
+    "  3  I/O failure: a file cannot be opened, read or written;\n"
+    "     edit: no display to show the dialogs on\n";
 
 struct Command {
   const char* name;
@@ -140,11 +137,27 @@ const Command kCommands[] = {
      "  --units UNITS  names for unit ids: a text file with one \"ID NAME\" per line\n"
      "  --json         the same as a JSON document (see docs/json-format.md)\n",
      CmdState},
-    {"edit", "edit FILE                 (not available yet: exits with 2)",
-     "Usage: maskschedule edit FILE\n"
+    {"edit", "edit FILE [--units UNITS] edit the rules in the library's dialogs",
+     "Usage: maskschedule edit FILE [--units UNITS]\n"
      "\n"
-     "Reserved for editing a schedule with the library's dialogs; not available\n"
-     "yet. Exits with 2.\n",
+     "Opens the schedule list dialog (\"Hidden zones schedule plan\") on the rules\n"
+     "of FILE. Add, Edit and Delete work on the rules as a host's operator would;\n"
+     "Exit (or Escape, or the close box) ends the session. Then:\n"
+     "  FILE: saved, N rules          the rules changed: FILE is replaced as a\n"
+     "                                whole (written beside it, then renamed)\n"
+     "  FILE: unchanged, not written  the rules are as they were: FILE is not\n"
+     "                                touched, not even its modification time\n"
+     "A FILE that does not exist starts an empty schedule and is created only if\n"
+     "a rule is left in it. A damaged FILE is refused (exit 1, see 'maskschedule\n"
+     "check') and left as it is.\n"
+     "\n"
+     "  --units UNITS  the units a rule can name: a text file with one \"ID NAME\"\n"
+     "                 per line (blank lines and lines starting with # are\n"
+     "                 skipped); without it, every unit id the rules of FILE\n"
+     "                 name, once, with the name it has where it first appears\n"
+     "\n"
+     "The dialogs need a display: on Linux an X display named by DISPLAY (exit 3\n"
+     "without one), on Windows the desktop.\n",
      CmdEdit},
 };
 
@@ -152,7 +165,7 @@ void PrintUsage(FILE* out) {
   fprintf(out,
           "Usage: maskschedule COMMAND [ARGS]   (maskschedule COMMAND --help for details)\n"
           "\n"
-          "Inspect, convert, check and simulate MaskSchedule schedule files.\n"
+          "Inspect, convert, check, simulate and edit MaskSchedule schedule files.\n"
           "\n"
           "Commands:\n");
   for (const Command& c : kCommands) fprintf(out, "  %s\n", c.summary);
@@ -167,36 +180,32 @@ void PrintUsage(FILE* out) {
 // otherwise. The tool reports in its own words, so the library stays quiet
 // unless the user has put an INI file beside the program on purpose.
 void QuietLibraryLog() {
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  if (n > 0) {
-    exe[n] = '\0';
-    std::string ini = exe;
-    size_t slash = ini.find_last_of('/');
-    size_t dot = ini.find_last_of('.');
+  std::string ini = ProgramPath();
+  if (!ini.empty()) {
+    const size_t slash = ini.find_last_of("/\\");
+    const size_t dot = ini.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ini.resize(dot);
     ini += ".ini";
-    struct stat st;
-    if (stat(ini.c_str(), &st) == 0) return;  // the user's own settings
+    std::error_code error;
+    if (std::filesystem::exists(ini, error)) return;  // the user's own settings
   }
-  const char* tmp = getenv("TMPDIR");
-  std::string dir = std::string(tmp && *tmp && strlen(tmp) < 200 ? tmp : "/tmp") +
-                    "/maskschedule-XXXXXX";
-  if (!mkdtemp(&dir[0])) return;
-  const std::string ini = dir + "/quiet.ini";
-  FILE* f = fopen(ini.c_str(), "w");
+  const std::string dir = MakePrivateTempFolder();
+  if (dir.empty()) return;
+  const std::string quiet = dir + "/quiet.ini";
+  FILE* f = fopen(quiet.c_str(), "w");
   if (f) {
     fputs("[LOGGER]\nFLAGS=0\nLEVEL=0\n", f);
     fclose(f);
-    CKwLogger::Init(ini.c_str());
+    CKwLogger::Init(quiet.c_str());
   }
-  unlink(ini.c_str());
-  rmdir(dir.c_str());
+  std::error_code error;
+  std::filesystem::remove_all(dir, error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintUsage(stderr);

@@ -1,25 +1,34 @@
 // dialog-screenshots: opens both editing dialogs on a realistic schedule and
-// saves a picture of each window as it appears on screen, for the README.
-// Windows only: it shows the real controls (scripts/dialog-screenshots.sh runs
-// it under Wine, in a virtual desktop).
+// saves a picture of each window, for the README and the parity check. The
+// same program on both platforms: on Windows it pictures the real controls
+// (scripts/dialog-screenshots.sh runs it under Wine, in a virtual desktop);
+// on Linux the library's own window layer, off screen when there is no
+// display (its thread timer drives the dialogs).
 //
-//   dialog-screenshots OUTPUT_FOLDER
+//   dialog-screenshots [--parity] OUTPUT_FOLDER
 //
-// Writes, as 24-bit BMPs of the whole window (caption and frame included):
-//   schedule-list.bmp      the list of rules, one row selected
-//   schedule-property.bmp  the property dialog of the special-day rule
-// Exit status: 0 when both pictures were written, 1 when a picture could not
-// be taken or written, 2 on a usage error.
+// Writes pictures of the whole window (caption and frame included), as a
+// 24-bit BMP on Windows (the screen under the window) and as a PNG on Linux
+// (the window layer's rendering, Capture.h):
+//   schedule-list.bmp|png      the list of rules, one row selected
+//   schedule-property.bmp|png  the property dialog of the special-day rule
+// With --parity, also what dialog-parity-compare sets against the other
+// platform's (formats in ParityDump.h): schedule-list.layout and
+// schedule-property.layout (window, client area and control rectangles),
+// rows.ppm and rows.layout (every rule as the list dialog draws its row).
+// Exit status: 0 when everything was written, 1 when a picture or file could
+// not be taken or written, 2 on a usage error.
 #include <windows.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "Capture.h"
 #include "MaskSchedule.h"
+#include "ParityDump.h"
 
 namespace {
 
@@ -35,9 +44,6 @@ const int kSelectedRow = 2;
 const int kSpecialDayRow = 6;
 
 const UINT kTickMs = 50;
-// A window counts as painted once this many captures in a row, one tick
-// apart, are identical.
-const int kStableCaptures = 4;
 // Ticks without progress before the program gives up (about 30 s).
 const int kPatienceTicks = 600;
 
@@ -101,133 +107,31 @@ void AddRules(CKwMaskSchedule& schedule, CKwMaskScheduleKwsArray& units) {
   }
 }
 
-// The pixels of a window as it is on screen, bottom-up 24-bit rows padded to
-// four bytes, as a BMP file stores them.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> bits;
-
-  bool operator==(const Picture& other) const {
-    return width == other.width && height == other.height && bits == other.bits;
-  }
-};
-
-BITMAPINFOHEADER PictureHeader(int width, int height) {
-  BITMAPINFOHEADER header;
-  memset(&header, 0, sizeof(header));
-  header.biSize = sizeof(header);
-  header.biWidth = width;
-  header.biHeight = height;  // positive: bottom-up
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biCompression = BI_RGB;
-  return header;
-}
-
-size_t Stride(int width) { return ((size_t)width * 3 + 3) & ~(size_t)3; }
-
-bool Capture(HWND window, Picture* picture) {
-  RECT r;
-  if (!GetWindowRect(window, &r) || r.right <= r.left || r.bottom <= r.top) return false;
-  int width = r.right - r.left, height = r.bottom - r.top;
-  BITMAPINFO info;
-  memset(&info, 0, sizeof(info));
-  info.bmiHeader = PictureHeader(width, height);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
-  if (memory && dib && bits) {
-    HGDIOBJ old = SelectObject(memory, dib);
-    ok = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != 0;
-    GdiFlush();
-    SelectObject(memory, old);
-  }
-  if (ok) {
-    const unsigned char* begin = static_cast<const unsigned char*>(bits);
-    picture->width = width;
-    picture->height = height;
-    picture->bits.assign(begin, begin + Stride(width) * (size_t)height);
-  }
-  if (dib) DeleteObject(dib);
-  if (memory) DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return ok;
-}
-
-bool WriteBmp(const Picture& picture, const std::string& path) {
-  BITMAPINFOHEADER header = PictureHeader(picture.width, picture.height);
-  BITMAPFILEHEADER file;
-  memset(&file, 0, sizeof(file));
-  file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof(file) + sizeof(header);
-  file.bfSize = file.bfOffBits + (DWORD)picture.bits.size();
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool written = fwrite(&file, sizeof(file), 1, f) == 1 &&
-                 fwrite(&header, sizeof(header), 1, f) == 1 &&
-                 fwrite(picture.bits.data(), 1, picture.bits.size(), f) == picture.bits.size();
-  return fclose(f) == 0 && written;
-}
-
 HWND FindDialog(const char* caption) {
   HWND window = FindWindowA("#32770", caption);
   return window && IsWindowVisible(window) ? window : nullptr;
 }
 
-// Takes the picture of one window once it has finished painting: the first
-// call repaints the whole window (frame, client area, every control) at
-// once, later calls capture it until the picture stops changing, then write
-// it. Returns true when the picture is written (or could not be).
-class Photographer {
- public:
-  explicit Photographer(std::string folder) : folder_(std::move(folder)) {}
-
-  bool Shoot(HWND window, const char* file) {
-    if (!started_) {
-      RedrawWindow(window, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-      started_ = true;
-      stable_ = 0;
-      last_ = Picture();
-      return false;
-    }
-    Picture now;
-    if (!Capture(window, &now)) {
-      fprintf(stderr, "dialog-screenshots: cannot capture the window for %s\n", file);
-      return Finish(false);
-    }
-    stable_ = now == last_ ? stable_ + 1 : 0;
-    last_ = std::move(now);
-    if (stable_ + 1 < kStableCaptures) return false;
-    std::string path = folder_ + "\\" + file;
-    if (!WriteBmp(last_, path)) {
-      fprintf(stderr, "dialog-screenshots: cannot write %s\n", path.c_str());
-      return Finish(false);
-    }
-    return Finish(true);
-  }
-
-  bool failed() const { return failed_; }
-
- private:
-  bool Finish(bool ok) {
-    failed_ = failed_ || !ok;
-    started_ = false;
-    return true;
-  }
-
-  std::string folder_;
-  bool started_ = false;
-  bool failed_ = false;
-  int stable_ = 0;
-  Picture last_;
-};
-
 Photographer* g_photographer = nullptr;
+std::string g_folder;
+bool g_parity = false;
+bool g_dumpFailed = false;
 int g_step = 0;
+
+// The parity files of one dialog (and, for the list, its rows).
+void Dump(HWND dialog, const char* base, bool rows) {
+  if (!g_parity) return;
+  std::string layout = OutputPath(g_folder, std::string(base) + ".layout");
+  if (!WriteLayout(dialog, layout)) {
+    fprintf(stderr, "dialog-screenshots: cannot write %s\n", layout.c_str());
+    g_dumpFailed = true;
+  }
+  if (rows && !WriteRows(dialog, kRuleList, OutputPath(g_folder, "rows.ppm"),
+                         OutputPath(g_folder, "rows.layout"))) {
+    fprintf(stderr, "dialog-screenshots: cannot draw or write the rows\n");
+    g_dumpFailed = true;
+  }
+}
 
 const char* const kStepNames[] = {
     "the list dialog appears",
@@ -249,7 +153,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   }
   if (g_step < 5 && ++idle > kPatienceTicks) {
     fprintf(stderr, "dialog-screenshots: gave up waiting until %s\n", kStepNames[g_step]);
-    ExitProcess(1);
+    exit(1);
   }
   HWND list = FindDialog(kListCaption);
   HWND property = FindDialog(kPropertyCaption);
@@ -260,7 +164,8 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
       ++g_step;
       return;
     case 1:
-      if (!list || !g_photographer->Shoot(list, "schedule-list.bmp")) return;
+      if (!list || !g_photographer->Shoot(list, "schedule-list")) return;
+      Dump(list, "schedule-list", true);
       SendDlgItemMessageA(list, kRuleList, LB_SETCURSEL, kSpecialDayRow, 0);
       PostMessageA(GetDlgItem(list, kEditButton), BM_CLICK, 0, 0);
       ++g_step;
@@ -269,7 +174,8 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
       if (property) ++g_step;
       return;
     case 3:
-      if (!property || !g_photographer->Shoot(property, "schedule-property.bmp")) return;
+      if (!property || !g_photographer->Shoot(property, "schedule-property")) return;
+      Dump(property, "schedule-property", false);
       PostMessageA(property, WM_COMMAND, IDCANCEL, 0);
       ++g_step;
       return;
@@ -286,11 +192,17 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: dialog-screenshots OUTPUT_FOLDER\n");
+  int arg = 1;
+  if (arg < argc && strcmp(argv[arg], "--parity") == 0) {
+    g_parity = true;
+    ++arg;
+  }
+  if (argc - arg != 1) {
+    fprintf(stderr, "usage: dialog-screenshots [--parity] OUTPUT_FOLDER\n");
     return 2;
   }
-  Photographer photographer(argv[1]);
+  g_folder = argv[arg];
+  Photographer photographer(g_folder);
   g_photographer = &photographer;
 
   CKwMaskScheduleKwsArray units;
@@ -312,5 +224,5 @@ int main(int argc, char** argv) {
             g_step < 5 ? kStepNames[g_step] : "the end");
     return 1;
   }
-  return photographer.failed() ? 1 : 0;
+  return photographer.failed() || g_dumpFailed ? 1 : 0;
 }

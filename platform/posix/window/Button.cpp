@@ -155,7 +155,7 @@ void PaintPush(HWND wnd, HDC dc, const ButtonInfo& info) {
   }
   if (info.state & BST_FOCUS) {
     RECT focus = rc;
-    InflateRect(&focus, -3, -3);
+    InflateRect(&focus, -2, -2);
     DrawFocusRect(dc, &focus);
   }
 }

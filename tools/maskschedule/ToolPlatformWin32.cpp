@@ -1,0 +1,121 @@
+// The tool's platform pieces on Windows (see ToolPlatform.h).
+#include "ToolPlatform.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace {
+
+std::string SystemMessage(DWORD code) {
+  char text[512] = {};
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           code, 0, text, sizeof(text), nullptr);
+  std::string s(text, n);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.'))
+    s.pop_back();
+  return s.empty() ? "error " + std::to_string(code) : s;
+}
+
+// A name beside path that no other file has yet.
+std::string TempName(const std::string& path, unsigned attempt) {
+  return path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" +
+         std::to_string(GetTickCount()) + "-" + std::to_string(attempt);
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+std::string ProgramPath() {
+  char exe[MAX_PATH + 1] = {};
+  DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::string(exe, n) : "";
+}
+
+std::string MakePrivateTempFolder() {
+  char base[MAX_PATH + 1] = {};
+  DWORD n = GetTempPathA(MAX_PATH, base);
+  if (n == 0 || n > MAX_PATH) return "";
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::string dir = TempName(std::string(base) + "maskschedule", attempt);
+    if (CreateDirectoryA(dir.c_str(), nullptr)) return dir;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return "";
+  }
+  return "";
+}
+
+bool LocalDate(int* year, int* month, int* day) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  *year = now.wYear;
+  *month = now.wMonth;
+  *day = now.wDay;
+  return true;
+}
+
+bool CanShowWindows(std::string*) { return true; }
+
+bool RegularFileSize(FILE* file, long long* size, int* error) {
+  struct _stat64 st;
+  if (_fstat64(_fileno(file), &st) != 0) {
+    *error = errno;
+    return false;
+  }
+  if ((st.st_mode & _S_IFMT) != _S_IFREG) {
+    *error = 0;
+    return false;
+  }
+  *size = (long long)st.st_size;
+  return true;
+}
+
+bool SeekFile(FILE* file, long long offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
+
+bool ReplaceFileWith(const std::string& path, const std::string& text, std::string* message) {
+  std::string temp;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = TempName(path, attempt);
+    file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file == INVALID_HANDLE_VALUE) {
+    *message = SystemMessage(GetLastError());
+    return false;
+  }
+  DWORD error = 0;
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0 && !error) {
+    DWORD chunk = left > (1u << 30) ? (1u << 30) : (DWORD)left;
+    DWORD written = 0;
+    if (!WriteFile(file, p, chunk, &written, nullptr) || written == 0)
+      error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+    p += written;
+    left -= written;
+  }
+  if (!error && !FlushFileBuffers(file)) error = GetLastError();
+  if (!CloseHandle(file) && !error) error = GetLastError();
+  if (!error && !MoveFileExA(temp.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = GetLastError();
+  if (error) {
+    DeleteFileA(temp.c_str());
+    *message = SystemMessage(error);
+    return false;
+  }
+  return true;
+}
