@@ -1,9 +1,16 @@
 // The maskschedule tool, installed into a scratch prefix and run as a user
 // runs it: commands, their output, exit codes, and files left behind.
+//
+// MASKSCHEDULE_PROGRAM, when set, is the command that runs the tool instead
+// of the installed program, e.g. the Windows build under Wine:
+//   "cmake/wine-run.sh build-win64/bin/maskschedule.exe" (words split at
+// spaces). The same commands then give the same output and exit codes.
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,12 +52,47 @@ int Shell(const std::string& command) {
 
 fs::path Program() { return kWork / "prefix" / "bin" / "maskschedule"; }
 
-// Runs the installed program with args (already shell-quoted where needed),
-// in the work folder.
+// The words of the command that runs the tool.
+std::vector<std::string> ProgramWords() {
+  const char* given = getenv("MASKSCHEDULE_PROGRAM");
+  if (!given || !*given) return {Program().string()};
+  std::vector<std::string> words;
+  std::istringstream in(given);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+bool Overridden() {
+  const char* given = getenv("MASKSCHEDULE_PROGRAM");
+  return given && *given;
+}
+
+// The folder of the program itself (the last word of the command).
+fs::path ProgramFolder() { return fs::path(ProgramWords().back()).parent_path(); }
+
+// The files in folder named after the program (a log or settings file the
+// library would write is named after its host: maskschedule.log, .ini).
+std::vector<std::string> ProgramFiles(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string stem = entry.path().stem().string();
+    std::transform(stem.begin(), stem.end(), stem.begin(),
+                   [](unsigned char c) { return (char)std::tolower(c); });
+    if (stem == "maskschedule") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+// Those files before the tool first ran.
+std::vector<std::string> programFilesBefore;
+
+// Runs the program with args (already shell-quoted where needed), in the
+// work folder.
 Result Tool(const std::string& args) {
   const fs::path out = kWork / "stdout.txt", err = kWork / "stderr.txt";
-  int code = Shell("cd '" + kWork.string() + "' && '" + Program().string() + "' " + args +
-                   " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null");
+  std::string program;
+  for (const std::string& word : ProgramWords()) program += "'" + word + "' ";
+  int code = Shell("cd '" + kWork.string() + "' && " + program + args + " >'" + out.string() +
+                   "' 2>'" + err.string() + "' </dev/null");
   return Result{code, Read(out), Read(err)};
 }
 
@@ -102,6 +144,7 @@ class MaskScheduleCli : public ::testing::Test {
                        "' --prefix '" + (kWork / "prefix").string() + "' >'" +
                        (kWork / "install.log").string() + "' 2>&1"))
         << Read(kWork / "install.log");
+    programFilesBefore = ProgramFiles(ProgramFolder());
     Write(kWork / "sample.json", kSampleJson);
     Result r = Tool("import sample.json sample.kws");
     ASSERT_EQ(0, r.code) << r.err;
@@ -239,8 +282,16 @@ TEST_F(MaskScheduleCli, DamagedFilesAreDiagnosedAndRefused) {
   EXPECT_EQ("maskschedule check: cannot open missing.kws: No such file or directory\n",
             missing.err);
   // Quiet also means no log or settings files beside the program.
-  for (const auto& entry : fs::directory_iterator(kWork / "prefix" / "bin"))
-    EXPECT_EQ("", entry.path().extension().string()) << entry.path();
+  if (!Overridden()) {
+    for (const auto& entry : fs::directory_iterator(kWork / "prefix" / "bin"))
+      EXPECT_EQ("", entry.path().extension().string()) << entry.path();
+  } else {
+    // A Windows program has an extension (.exe) and shares its build folder
+    // with other programs and their files: no file named after it appears.
+    EXPECT_EQ(programFilesBefore, ProgramFiles(ProgramFolder()));
+    const std::string exe = fs::path(ProgramWords().back()).filename().string();
+    EXPECT_EQ(1, std::count(programFilesBefore.begin(), programFilesBefore.end(), exe));
+  }
 }
 
 // What the library loads is valid, even when unusual; the notes say what is

@@ -1,6 +1,11 @@
 // maskschedule state, installed into a scratch prefix and run as a user runs
 // it: the state of every unit and view at a moment, with the rule that set
 // each, as a table and as JSON; the edges of the window; usage errors.
+//
+// MASKSCHEDULE_PROGRAM, when set, is the command that runs the tool instead
+// of the installed program, e.g. the Windows build under Wine:
+//   "cmake/wine-run.sh build-win64/bin/maskschedule.exe" (words split at
+// spaces). The same commands then give the same output and exit codes.
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -40,12 +45,21 @@ int Shell(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs the installed program with args (already shell-quoted where needed),
-// in the work folder.
+// The command that runs the tool, shell-quoted word by word.
+std::string ProgramLine() {
+  const char* given = getenv("MASKSCHEDULE_PROGRAM");
+  if (!given || !*given) return "'" + (kWork / "prefix" / "bin" / "maskschedule").string() + "'";
+  std::string line;
+  std::istringstream in(given);
+  for (std::string word; in >> word;) line += (line.empty() ? "'" : " '") + word + "'";
+  return line;
+}
+
+// Runs the program with args (already shell-quoted where needed), in the
+// work folder.
 Result Tool(const std::string& args) {
   const fs::path out = kWork / "stdout.txt", err = kWork / "stderr.txt";
-  const fs::path program = kWork / "prefix" / "bin" / "maskschedule";
-  int code = Shell("cd '" + kWork.string() + "' && '" + program.string() + "' " + args + " >'" +
+  int code = Shell("cd '" + kWork.string() + "' && " + ProgramLine() + " " + args + " >'" +
                    out.string() + "' 2>'" + err.string() + "' </dev/null");
   return Result{code, Read(out), Read(err)};
 }
