@@ -898,12 +898,14 @@ TEST_F(ControlsTest, PickersPaintTheirClientEdgeFlat) {
       EXPECT_EQ(GetPixel(dc, p.x, p.y), p.color) << id << " at " << p.x << "," << p.y;
     }
     ReleaseDC(picker, dc);
-    // The button box's left border: grey where Wine's is, white left of it.
+    // The drop-down box's left border: grey where Wine's is, white left of
+    // it. (The time picker's spin box is a child window of its own on
+    // Windows, so the picker's own device context does not show it.)
+    if (id != kDate) continue;
     dc = GetDC(picker);
-    int boxLeft = client.right - (id == kTime ? 13 : 15);
-    int y = id == kTime ? 4 : 7;
-    EXPECT_EQ(GetPixel(dc, boxLeft, y), RGB(174, 174, 174)) << id;
-    EXPECT_EQ(GetPixel(dc, boxLeft - 1, y), RGB(255, 255, 255)) << id;
+    int boxLeft = client.right - 15;
+    EXPECT_EQ(GetPixel(dc, boxLeft, 7), RGB(174, 174, 174)) << id;
+    EXPECT_EQ(GetPixel(dc, boxLeft - 1, 7), RGB(255, 255, 255)) << id;
     ReleaseDC(picker, dc);
   }
 }
