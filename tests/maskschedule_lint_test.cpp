@@ -16,27 +16,27 @@
 
 namespace {
 
-struct UnitSpec {
+struct UnitPlan {
   int id;
   std::string name;
 };
 
 // A rule in one line.
-struct RuleSpec {
+struct RulePlan {
   // "MON,WED 08:00:00", "- 08:00:00" (no weekday) or "2026-12-25 08:00:00"
   // (a special day). Fields are stored as written, impossible ones included.
   std::string when;
   // Per view: '1' on, '2' on (another nonzero value), '0' off, '-' not enabled.
   std::string views;
-  std::vector<UnitSpec> units;
+  std::vector<UnitPlan> units;
 };
 
-MASK_SCHEDULE MakeRule(const RuleSpec& spec) {
+MASK_SCHEDULE MakeRule(const RulePlan& plan) {
   MASK_SCHEDULE r;
-  const size_t space = spec.when.find(' ');
-  const std::string days = spec.when.substr(0, space);
+  const size_t space = plan.when.find(' ');
+  const std::string days = plan.when.substr(0, space);
   int h = 0, m = 0, s = 0;
-  EXPECT_EQ(3, sscanf(spec.when.c_str() + space + 1, "%d:%d:%d", &h, &m, &s)) << spec.when;
+  EXPECT_EQ(3, sscanf(plan.when.c_str() + space + 1, "%d:%d:%d", &h, &m, &s)) << plan.when;
   r.stTime.wHour = (WORD)h;
   r.stTime.wMinute = (WORD)m;
   r.stTime.wSecond = (WORD)s;
@@ -50,10 +50,10 @@ MASK_SCHEDULE MakeRule(const RuleSpec& spec) {
     for (int k = 0; k < 7; ++k) r.bWeekDay[k] = days.find(kWeekdayNames[k]) != std::string::npos;
   }
   for (int v = 0; v < KW_VIEW_COUNT; ++v) {
-    r.bEnable[v] = spec.views[(size_t)v] != '-';
-    r.bMask[v] = spec.views[(size_t)v] == '-' ? 0 : spec.views[(size_t)v] - '0';
+    r.bEnable[v] = plan.views[(size_t)v] != '-';
+    r.bMask[v] = plan.views[(size_t)v] == '-' ? 0 : plan.views[(size_t)v] - '0';
   }
-  for (const UnitSpec& u : spec.units) {
+  for (const UnitPlan& u : plan.units) {
     CKwMaskScheduleKws unit;
     memset(&unit, 0, sizeof(unit));
     unit.nId = u.id;
@@ -65,11 +65,11 @@ MASK_SCHEDULE MakeRule(const RuleSpec& spec) {
 
 const CivilDate kToday = {2026, 3, 2};  // a Monday
 
-std::vector<LintWarning> Lint(const std::vector<RuleSpec>& specs,
+std::vector<LintWarning> Lint(const std::vector<RulePlan>& plans,
                               const CivilDate& today = kToday) {
   ScheduleHolder schedule;
-  for (const RuleSpec& spec : specs) {
-    MASK_SCHEDULE r = MakeRule(spec);
+  for (const RulePlan& plan : plans) {
+    MASK_SCHEDULE r = MakeRule(plan);
     EXPECT_EQ(1, schedule.Add(&r));
   }
   return LintSchedule(schedule.GetScheduleArray(), today);
@@ -81,12 +81,12 @@ std::vector<std::string> Lines(const std::vector<LintWarning>& warnings) {
   return lines;
 }
 
-const UnitSpec kGate = {1, "Gate"};
-const UnitSpec kYard = {2, "Yard"};
+const UnitPlan kGate = {1, "Gate"};
+const UnitPlan kYard = {2, "Yard"};
 
 struct LintCase {
   const char* name;
-  std::vector<RuleSpec> rules;
+  std::vector<RulePlan> rules;
   std::vector<std::string> lines;
 };
 
@@ -301,7 +301,7 @@ TEST(Lint, WarningsCarryTheirDataAndCodes) {
 }
 
 TEST(Lint, PastIsMeasuredFromTheGivenDay) {
-  const std::vector<RuleSpec> christmas = {{"2026-12-25 09:00:00", "1----", {kGate}}};
+  const std::vector<RulePlan> christmas = {{"2026-12-25 09:00:00", "1----", {kGate}}};
   EXPECT_TRUE(Lint(christmas, CivilDate{2026, 12, 25}).empty());
   EXPECT_EQ((std::vector<std::string>{"rule 0: never fires again: its special day 25/12/2026 is "
                                       "before today (2026-12-26)"}),
@@ -312,7 +312,7 @@ TEST(Lint, PastIsMeasuredFromTheGivenDay) {
 // A schedule with more conflicting pairs than are listed ends with one line
 // that says so, instead of growing with the square of its rules.
 TEST(Lint, StopsAfterTheMostPairsItLists) {
-  std::vector<RuleSpec> rules;
+  std::vector<RulePlan> rules;
   for (int i = 0; i < 64; ++i)
     rules.push_back({"MON 08:00:00", i % 2 ? "0----" : "1----", {kGate}});
   std::vector<LintWarning> w = Lint(rules);

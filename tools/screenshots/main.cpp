@@ -55,7 +55,7 @@ CKwMaskScheduleKws Unit(int id, const char* name) {
   return unit;
 }
 
-struct RuleSpec {
+struct RulePlan {
   int hour, minute;
   const char* days;  // seven '0'/'1' from Sunday, or null for a special day
   int year, month, day;
@@ -66,7 +66,7 @@ struct RuleSpec {
 // A shop's week: day and night switching of the entrance and cash desk
 // views, the stock room on delivery days, the car park overnight, and a
 // Christmas special day.
-const RuleSpec kRules[] = {
+const RulePlan kRules[] = {
     {8, 0, "0111110", 0, 0, 0, {1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 2, 0}},
     {8, 0, "0111110", 0, 0, 0, {0, 0, 0, 1, 0}, {0, 0, 0, 1, 0}, {2, 0}},
     {18, 30, "0111110", 0, 0, 0, {1, 1, 1, 1, 0}, {1, 1, 1, 1, 0}, {1, 2, 3, 0}},
@@ -77,7 +77,7 @@ const RuleSpec kRules[] = {
 };
 
 void AddRules(CKwMaskSchedule& schedule, CKwMaskScheduleKwsArray& units) {
-  for (const RuleSpec& spec : kRules) {
+  for (const RulePlan& plan : kRules) {
     MASK_SCHEDULE rule;
     // A fixed date under the time of day keeps the pictures the same on
     // every run (the time picker shows stTime).
@@ -85,24 +85,24 @@ void AddRules(CKwMaskSchedule& schedule, CKwMaskScheduleKwsArray& units) {
     rule.stTime.wMonth = 12;
     rule.stTime.wDayOfWeek = 1;
     rule.stTime.wDay = 21;
-    rule.stTime.wHour = (WORD)spec.hour;
-    rule.stTime.wMinute = (WORD)spec.minute;
+    rule.stTime.wHour = (WORD)plan.hour;
+    rule.stTime.wMinute = (WORD)plan.minute;
     for (int v = 0; v < KW_VIEW_COUNT; ++v) {
-      rule.bEnable[v] = spec.enable[v];
-      rule.bMask[v] = spec.mask[v];
+      rule.bEnable[v] = plan.enable[v];
+      rule.bMask[v] = plan.mask[v];
     }
-    if (spec.days) {
-      for (int d = 0; d < 7; ++d) rule.bWeekDay[d] = spec.days[d] == '1';
+    if (plan.days) {
+      for (int d = 0; d < 7; ++d) rule.bWeekDay[d] = plan.days[d] == '1';
     } else {
       rule.bSpecialDay = 1;
       memset(&rule.stDate, 0, sizeof(rule.stDate));
-      rule.stDate.wYear = (WORD)spec.year;
-      rule.stDate.wMonth = (WORD)spec.month;
-      rule.stDate.wDay = (WORD)spec.day;
+      rule.stDate.wYear = (WORD)plan.year;
+      rule.stDate.wMonth = (WORD)plan.month;
+      rule.stDate.wDay = (WORD)plan.day;
     }
-    for (int u = 0; spec.units[u]; ++u)
+    for (int u = 0; plan.units[u]; ++u)
       for (int i = 0; i < units.GetSize(); ++i)
-        if (units.GetAt(i).nId == spec.units[u]) rule.arKws.Add(units.GetAt(i));
+        if (units.GetAt(i).nId == plan.units[u]) rule.arKws.Add(units.GetAt(i));
     schedule.Add(&rule);
   }
 }
