@@ -17,10 +17,4 @@ KW_API void KwTestReleaseClock();
 // executable) on the next initialisation.
 KW_API void KwTestResetLogger(HMODULE module);
 
-// Paints a top-level window (and the top-level window of a child), frame
-// included, and writes its pixels to path as a PNG. Returns 1 on success, 0
-// when the window is unknown, has no pixels or the file cannot be written.
-// Linux window layer only.
-KW_API int KwTestSaveWindowPng(HWND window, const char* path);
-
 #endif

@@ -1,10 +1,10 @@
-// Linux stand-in for the kernel, shell and console calls the library makes.
+// Linux stand-in for the kernel, shell and console calls the library makes,
+// beyond those the window layer brings (last error, thread id, clocks:
+// WinBase.h).
 #include <errno.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <new>
@@ -13,35 +13,6 @@
 
 static_assert(sizeof(pthread_mutex_t) <= sizeof(CRITICAL_SECTION::opaque),
               "CRITICAL_SECTION too small for a mutex");
-
-namespace {
-thread_local DWORD t_lastError = 0;
-}
-
-DWORD GetTickCount() {
-  // CLOCK_BOOTTIME keeps counting while the machine sleeps, as Windows' tick
-  // count does; CLOCK_MONOTONIC would stop.
-  timespec ts;
-  clock_gettime(CLOCK_BOOTTIME, &ts);
-  unsigned long long ms = (unsigned long long)ts.tv_sec * 1000ull + (unsigned long long)ts.tv_nsec / 1000000ull;
-  return (DWORD)ms;
-}
-
-void GetLocalTime(SYSTEMTIME* st) {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  time_t secs = ts.tv_sec;
-  struct tm tmv;
-  localtime_r(&secs, &tmv);
-  st->wYear = (WORD)(tmv.tm_year + 1900);
-  st->wMonth = (WORD)(tmv.tm_mon + 1);
-  st->wDayOfWeek = (WORD)tmv.tm_wday;
-  st->wDay = (WORD)tmv.tm_mday;
-  st->wHour = (WORD)tmv.tm_hour;
-  st->wMinute = (WORD)tmv.tm_min;
-  st->wSecond = (WORD)(tmv.tm_sec > 59 ? 59 : tmv.tm_sec);  // no leap second in SYSTEMTIME
-  st->wMilliseconds = (WORD)(ts.tv_nsec / 1000000);
-}
 
 void InitializeCriticalSection(CRITICAL_SECTION* cs) {
   pthread_mutexattr_t attr;
@@ -62,9 +33,6 @@ void EnterCriticalSection(CRITICAL_SECTION* cs) {
 void LeaveCriticalSection(CRITICAL_SECTION* cs) {
   pthread_mutex_unlock(reinterpret_cast<pthread_mutex_t*>(cs->opaque));
 }
-
-DWORD GetLastError() { return t_lastError; }
-void SetLastError(DWORD code) { t_lastError = code; }
 
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
   if (module != nullptr) {
@@ -113,8 +81,6 @@ BOOL PathRenameExtensionA(char* path, const char* ext) {
   memcpy(path + cut, ext, extLen + 1);
   return 1;
 }
-
-DWORD GetCurrentThreadId() { return (DWORD)syscall(SYS_gettid); }
 
 HANDLE GetStdHandle(DWORD which) {
   if (which != STD_OUTPUT_HANDLE) return INVALID_HANDLE_VALUE;

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "KwTestSeam.h"
+#include "PngWriter.h"
 
 std::string OutputPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
@@ -23,7 +23,7 @@ Photographer::~Photographer() = default;
 
 bool Photographer::Shoot(HWND window, const char* base) {
   std::string path = OutputPath(folder_, std::string(base) + ".png");
-  if (!KwTestSaveWindowPng(window, path.c_str())) {
+  if (!KwSaveWindowPng(window, path.c_str())) {
     fprintf(stderr, "dialog-screenshots: cannot picture the window or write %s\n", path.c_str());
     return Finish(false);
   }

@@ -1,0 +1,107 @@
+// What the control files share (Button.cpp, ListBox.cpp, ListView.cpp,
+// DateTimePicker.cpp): where a control keeps its record, how it reaches its
+// parent, and the font and colours it paints with. Not part of the window
+// API.
+//
+// Every control keeps one record per window, made at WM_NCCREATE and freed
+// at WM_NCDESTROY, as a pointer in the first extra bytes of the window
+// (cbWndExtra = kInfoBytes). Before WM_NCCREATE and after WM_NCDESTROY the
+// slot is null and the control hands every message to DefWindowProcA.
+#ifndef KW_CONTROL_SUPPORT_H
+#define KW_CONTROL_SUPPORT_H
+
+#include "Win32Compat.h"
+
+namespace kwctl {
+
+constexpr int kInfoBytes = sizeof(void*);
+
+template <class Info>
+Info* InfoOf(HWND window) {
+  return reinterpret_cast<Info*>(GetWindowLongPtrA(window, 0));
+}
+inline void SetInfo(HWND window, void* info) {
+  SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(info));
+}
+
+// The window a control notifies: its parent.
+inline HWND NotifyTarget(HWND control) { return GetParent(control); }
+
+// WM_COMMAND from a user32 control: the identifier in the low word, the
+// code in the high word, the control in lParam.
+inline void CommandNotify(HWND control, int code) {
+  HWND parent = NotifyTarget(control);
+  if (!parent) return;
+  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+               reinterpret_cast<LPARAM>(control));
+}
+
+// WM_NOTIFY from a common control: fills the header and sends it; the
+// parent's answer comes back.
+inline LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {
+  header->hwndFrom = control;
+  header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+  header->code = code;
+  HWND parent = NotifyTarget(control);
+  if (!parent) return 0;
+  return SendMessageA(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+// Selects a font into a device context for a scope; a null font leaves the
+// context's own.
+class FontScope {
+ public:
+  FontScope(HDC dc, HFONT font) : dc_(dc), old_(font ? SelectObject(dc, font) : nullptr) {}
+  ~FontScope() {
+    if (old_) SelectObject(dc_, old_);
+  }
+  FontScope(const FontScope&) = delete;
+  FontScope& operator=(const FontScope&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// The character cell height of font (null: the system font) on the
+// window's device context, or fallback when it cannot be measured.
+inline int FontHeight(HWND window, HFONT font, int fallback) {
+  HDC dc = GetDC(window);
+  if (!dc) return fallback;
+  TEXTMETRICA tm = {};
+  BOOL ok;
+  {
+    FontScope scope(dc, font);
+    ok = GetTextMetricsA(dc, &tm);
+  }
+  ReleaseDC(window, dc);
+  return ok && tm.tmHeight > 0 ? tm.tmHeight : fallback;
+}
+
+// The brush the parent wants behind a control (WM_CTLCOLOR*), or the
+// system colour brush of fallback when the parent gives none.
+inline HBRUSH ParentBrush(HWND control, HDC dc, UINT message, int fallback) {
+  HWND parent = NotifyTarget(control);
+  HBRUSH brush = nullptr;
+  if (parent)
+    brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+  return brush ? brush : GetSysColorBrush(fallback);
+}
+
+inline bool Inside(HWND window, LPARAM point) {
+  RECT rc;
+  if (!GetClientRect(window, &rc)) return false;
+  POINT pt = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  return PtInRect(&rc, pt) != FALSE;
+}
+
+}  // namespace kwctl
+
+// One registration per control file; Controls.h's two calls use them.
+void KwRegisterButtonClass();
+void KwRegisterListBoxClass();
+void KwRegisterListViewClass();
+void KwRegisterDateTimePickerClass();
+
+#endif

@@ -1,0 +1,158 @@
+// Inside the window manager: the window records behind the handles, shared
+// by Window.cpp (windows, classes, focus), Messages.cpp (queues, timers),
+// Painting.cpp (update regions, device contexts, the frame), Dialog.cpp
+// (the dialog manager) and X11Presenter.cpp (the X11 window of a top-level
+// window). Not part of the window API.
+//
+// Threads: a window is used from the thread that created it. The handle
+// table and the class list are guarded by one lock (kwwm::Lock); the lock is
+// never held while a window procedure runs.
+#ifndef KW_WINDOW_MANAGER_H
+#define KW_WINDOW_MANAGER_H
+
+#include <stdint.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Win32Compat.h"
+
+namespace kwwm {
+
+struct Class {
+  std::string name;
+  WNDCLASSA wc = {};
+  ATOM atom = 0;
+};
+
+struct DialogInfo;  // Dialog.cpp
+struct DialogInfoDeleter {
+  void operator()(DialogInfo* info) const;
+};
+
+struct ScrollBar {
+  SCROLLINFO info = {sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
+  bool enabled = true;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<Class> cls;
+  WNDPROC proc = nullptr;
+  DWORD thread = 0;
+  Window* parent = nullptr;     // children only
+  HWND owner = nullptr;         // top-level windows only
+  std::vector<Window*> children;  // z-order, topmost first
+  std::string text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect = {0, 0, 0, 0};     // in the parent's client area (top-level: screen)
+  RECT client = {0, 0, 0, 0};   // the client area, relative to rect's top-left
+  LONG_PTR id = 0;
+  LONG_PTR userData = 0;
+  HINSTANCE instance = nullptr;
+  std::vector<unsigned char> extra;
+  bool created = false;  // WM_NCCREATE answered
+  bool destroying = false;
+
+  // Painting (client coordinates).
+  bool updatePending = false;
+  RECT update = {0, 0, 0, 0};
+  bool erasePending = false;
+  bool framePending = false;
+
+  // Top-level windows: the pixels of the whole window and the part changed
+  // since the presenter last showed it (window coordinates).
+  HBITMAP surface = nullptr;
+  RECT changed = {0, 0, 0, 0};
+  bool active = false;
+  void* presenter = nullptr;  // X11Presenter's record
+
+  std::unique_ptr<DialogInfo, DialogInfoDeleter> dialog;
+  ScrollBar scroll[2];
+};
+
+using WindowPtr = std::shared_ptr<Window>;
+
+std::recursive_mutex& Lock();
+
+// The live window a handle names (null for anything else, without touching
+// the last error); Check also sets ERROR_INVALID_WINDOW_HANDLE.
+WindowPtr Find(HWND handle);
+WindowPtr Check(HWND handle);
+// Every live top-level window, oldest first.
+std::vector<WindowPtr> TopLevelWindows();
+Window* Root(Window* w);
+// Whether w and all its ancestors are visible.
+bool Visible(const Window* w);
+
+// Rectangles: the window and its client area in the coordinates of its
+// top-level window's surface, and the part of the client area that drawing
+// may touch there (clipped by every ancestor's client area).
+RECT WindowInRoot(const Window* w);
+RECT ClientInRoot(const Window* w);
+RECT VisibleClientInRoot(const Window* w);
+// The client area's top-left on the screen.
+POINT ClientOrigin(const Window* w);
+
+// The standard non-client layout of a style: how far the client area lies
+// inside the window on each side.
+RECT FrameInsets(DWORD style, DWORD exStyle);
+// The caption bar and its close box, in window coordinates; false when the
+// window has no caption.
+bool CaptionRect(const Window* w, RECT* caption);
+bool CloseBoxRect(const Window* w, RECT* box);
+
+// Calls a window procedure (the lock must not be held).
+LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Messages.cpp: the current thread's queue.
+void PostTo(DWORD thread, const MSG& msg);
+// Waits until a message may be there: a post, an X event, a due timer, or
+// timeoutMs (negative: no limit). Returns at once when something is ready.
+void WaitForWork(int timeoutMs);
+bool ThreadHasTimers();
+void DropTimersOf(HWND window);
+// Key state as input arrived (GetKeyState).
+void SetKeyState(int vk, bool down);
+
+// Painting.cpp.
+void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool children);
+void InvalidateFrame(Window* w);
+// The window of this thread to send WM_PAINT to next (parents before their
+// children), or null.
+Window* NextToPaint(DWORD thread, HWND filter);
+void PaintFrame(Window* w);
+void ResizeSurface(Window* root);
+void ReleaseSurface(Window* root);
+// Paints everything of root that waits to be painted, frame included.
+void PaintNow(Window* root);
+
+// The presenter (X11Presenter.cpp): the windows of the display, if any.
+struct Presenter {
+  // Whether there is a display to show windows on (opens it on first use).
+  static bool Available();
+  static void Shown(Window* root);
+  static void Hidden(Window* root);
+  static void Destroyed(Window* root);
+  static void TextChanged(Window* root);
+  // Shows the changed part of root's surface.
+  static void Flush(Window* root);
+  // The display connection's descriptor, or -1.
+  static int Fd();
+  // Turns the X events waiting on the connection into messages.
+  static void Pump();
+  // The screen size, or false without a display.
+  static bool ScreenSize(int* width, int* height);
+};
+
+// The screen the windows are placed on: the display's, or Wine's default
+// desktop (1280 x 1024) without one.
+int ScreenWidth();
+int ScreenHeight();
+
+}  // namespace kwwm
+
+#endif
