@@ -6,8 +6,8 @@
 
 #include <string.h>
 
+#include "KwArray.h"
 #include "KwPlatformApi.h"
-#include "MaskSchedule.h"
 
 template <class TYPE, class ARG_TYPE>
 CKwArrayP<TYPE, ARG_TYPE>::CKwArrayP() : CKwArray<TYPE, ARG_TYPE>() {

@@ -10,7 +10,7 @@
 
 #include "KwModule.h"
 #include "KwWindowApi.h"
-#include "MaskSchedule.h"
+#include "MaskScheduleDialogs.h"
 #include "ViewIcons.h"
 
 template <class Dialog>

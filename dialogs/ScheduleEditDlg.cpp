@@ -6,6 +6,7 @@
 
 #include "DialogFrame.h"
 #include "DialogIds.h"
+#include "KwLogger.h"
 #include "KwSeams.h"
 
 namespace {
@@ -71,7 +72,7 @@ unsigned int CKwMaskScheduleEditDlg::DoModal(CKwMaskSchedule* schedule,
   m_pMaskSchedule = rule;
   m_pKwsArray = units;
   if (!rule) {
-    CKwLogger::Log(0, 2, this, "CKwMaskScheduleEditDlg::DoModal",
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEditDlg::DoModal",
                    "No rule to edit (null); the dialog is not opened");
     return static_cast<unsigned int>(-1);
   }
@@ -139,8 +140,14 @@ void CKwMaskScheduleEditDlg::InitListControl() {
   SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
 
   if (!m_pKwsArray || !m_pMaskSchedule) {
-    CKwLogger::Log(0, 2, this, "CKwMaskScheduleEditDlg::InitListContro", "Pointers %p,%p",
-                   static_cast<void*>(m_pKwsArray), static_cast<void*>(m_pMaskSchedule));
+    // The function text is one letter short of the method's name on purpose:
+    // it is the text this report carries in the log, and readers of the log
+    // match it letter for letter. Nothing shortens it on the way: the logger
+    // writes a function text whole (only the message and the line have a
+    // length limit).
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEditDlg::InitListContro",
+                   "Pointers %p,%p", static_cast<void*>(m_pKwsArray),
+                   static_cast<void*>(m_pMaskSchedule));
     return;
   }
   CKwMaskScheduleKwsArray& rules = m_pMaskSchedule->arKws;

@@ -5,6 +5,7 @@
 
 #include "DialogFrame.h"
 #include "DialogIds.h"
+#include "KwLogger.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ unsigned int CKwMaskScheduleDlg::DoModal(CKwMaskSchedule* schedule,
   m_pSchedule = schedule;
   m_pKwsArray = units;
   if (!schedule) {
-    CKwLogger::Log(0, 2, this, "CKwMaskScheduleDlg::DoModal",
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleDlg::DoModal",
                    "No schedule to show (null); the dialog is not opened");
     return static_cast<unsigned int>(-1);
   }

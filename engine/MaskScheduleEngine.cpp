@@ -2,11 +2,8 @@
 // switch commands.
 #include "MaskScheduleEngine.h"
 
+#include "KwLogger.h"
 #include "KwSeams.h"
-
-namespace {
-const int kError = 2;
-}
 
 CKwMaskScheduleEngine::CKwMaskScheduleEngine()
     : m_arSchedule(),
@@ -31,12 +28,14 @@ int CKwMaskScheduleEngine::Create(KwSwitchFunction pfnSwitch, void* owner) {
 void CKwMaskScheduleEngine::Destroy() {
   unsigned code = KwStructuredGuard([this] { DeleteAll(); });
   if (code)
-    CKwLogger::Log(0, kError, this, "CKwMaskScheduleEngine::Destroy", "Exception 0x%08X", code);
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEngine::Destroy", "Exception 0x%08X",
+                   code);
 }
 
 int CKwMaskScheduleEngine::Add(MASK_SCHEDULE* rule) {
   if (!rule) {
-    CKwLogger::Log(0, kError, this, "CKwMaskScheduleEngine::Add", "null rule, nothing stored");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEngine::Add",
+                   "null rule, nothing stored");
     return 0;
   }
   try {
@@ -45,7 +44,7 @@ int CKwMaskScheduleEngine::Add(MASK_SCHEDULE* rule) {
     stored.bActive = 1;
     return m_arSchedule.Add(stored);
   } catch (...) {
-    CKwLogger::Log(0, kError, this, "CKwMaskScheduleEngine::Add", "C++ exception");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEngine::Add", "C++ exception");
     return 0;
   }
 }
@@ -54,7 +53,8 @@ int CKwMaskScheduleEngine::Delete(int index) {
   int result = 0;
   unsigned code = KwStructuredGuard([&] { result = m_arSchedule.Delete(index); });
   if (code) {
-    CKwLogger::Log(0, kError, this, "CKwMaskScheduleEngine::Delete", "Exception 0x%08X", code);
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEngine::Delete", "Exception 0x%08X",
+                   code);
     return 0;
   }
   return result;
@@ -63,7 +63,8 @@ int CKwMaskScheduleEngine::Delete(int index) {
 void CKwMaskScheduleEngine::DeleteAll() {
   unsigned code = KwStructuredGuard([this] { m_arSchedule.DeleteAll(); });
   if (code)
-    CKwLogger::Log(0, kError, this, "CKwMaskScheduleEngine::DeleteAll", "Exception 0x%08X", code);
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEngine::DeleteAll", "Exception 0x%08X",
+                   code);
 }
 
 void CKwMaskScheduleEngine::MaskSwitch(CKwMaskScheduleKwsSwitch& sw) {
@@ -72,12 +73,14 @@ void CKwMaskScheduleEngine::MaskSwitch(CKwMaskScheduleKwsSwitch& sw) {
     // to go. Said once, so a host that never calls Create is not flooded.
     if (!m_bReportedNoReceiver) {
       m_bReportedNoReceiver = true;
-      CKwLogger::Log(0, kError, this, "CKwMaskScheduleEngine::MaskSwitch",
-                     "No switch receiver connected (Create not called); switch commands are dropped");
+      CKwLogger::Log(
+          0, KW_LOG_ERROR, this, "CKwMaskScheduleEngine::MaskSwitch",
+          "No switch receiver connected (Create not called); switch commands are dropped");
     }
     return;
   }
   unsigned code = KwStructuredGuard([&] { m_pfnSwitch(m_pOwner, sw); });
   if (code)
-    CKwLogger::Log(0, kError, this, "CKwMaskScheduleEngine::MaskSwitch", "Exception 0x%08X", code);
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEngine::MaskSwitch", "Exception 0x%08X",
+                   code);
 }

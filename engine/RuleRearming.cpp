@@ -1,10 +1,7 @@
 // Re-arming one rule for the machine's current date.
+#include "KwLogger.h"
 #include "KwSeams.h"
 #include "MaskScheduleEngine.h"
-
-namespace {
-const int kError = 2;
-}
 
 void CKwMaskScheduleEngine::UpdateSchedule(int index) {
   try {
@@ -39,6 +36,6 @@ void CKwMaskScheduleEngine::UpdateSchedule(int index) {
     }
     rule.bActive = (today.wDayOfWeek <= 6 && rule.bWeekDay[today.wDayOfWeek]) ? 1 : 0;
   } catch (...) {
-    CKwLogger::Log(0, kError, this, "CKwMaskScheduleEngine::UpdateSchedule", "C++ exception");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwMaskScheduleEngine::UpdateSchedule", "C++ exception");
   }
 }

@@ -20,11 +20,11 @@
 #include <new>
 
 #include "DurableFile.h"
+#include "KwLogger.h"
 #include "MaskScheduleEngine.h"
 
 namespace {
 
-const int kError = 2;
 const char* const kLoad = "CKwMaskScheduleEngine::Load";
 const char* const kSave = "CKwMaskScheduleEngine::Save";
 
@@ -194,13 +194,13 @@ class Reader {
 
 int CKwMaskScheduleEngine::Save(const char* path) {
   if (!path) {
-    CKwLogger::Log(0, kError, this, kSave, "No file name given; nothing saved");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kSave, "No file name given; nothing saved");
     return 0;
   }
   const int count = m_arSchedule.GetSize();
   if (count > kMaxRules) {
     // Load refuses such a file, so writing it would lose the schedule.
-    CKwLogger::Log(0, kError, this, kSave,
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kSave,
                    "%d rules are more than a schedule file holds (%d); %s is unchanged", count,
                    kMaxRules, path);
     return 0;
@@ -232,28 +232,28 @@ int CKwMaskScheduleEngine::Save(const char* path) {
       ok = ok && writer.Flush() && out.Commit();
     }
     if (!ok) {
-      CKwLogger::Log(0, kError, this, kSave,
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kSave,
                      "Can't save %s: %s failed (error %d); the previous file is unchanged", path,
                      out.Failure(), out.Error());
       return 0;
     }
     return 1;
   } catch (...) {
-    CKwLogger::Log(0, kError, this, kSave, "C++ exception");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kSave, "C++ exception");
     return 0;
   }
 }
 
 int CKwMaskScheduleEngine::Load(const char* path) {
   if (!path) {
-    CKwLogger::Log(0, kError, this, kLoad, "No file name given; nothing loaded");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad, "No file name given; nothing loaded");
     return 0;
   }
   KwInputFile in;
   try {
     if (!in.Open(path)) return 0;  // no file yet is normal: not reported
   } catch (...) {
-    CKwLogger::Log(0, kError, this, kLoad, "C++ exception");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad, "C++ exception");
     return 0;
   }
 
@@ -268,29 +268,29 @@ int CKwMaskScheduleEngine::Load(const char* path) {
     size_t headerBytes = p ? kHeaderSize : reader.Available();
     if (headerBytes < kHeaderTextSize || memcmp(header, kHeaderText, kHeaderTextSize) != 0) {
       if (reader.Failed()) {
-        CKwLogger::Log(0, kError, this, kLoad, "Can't read %s (error %d); nothing loaded", path,
-                       in.Error());
+        CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad, "Can't read %s (error %d); nothing loaded",
+                       path, in.Error());
         return 0;
       }
       // Not a schedule file (or another version): hosts take this as
       // "nothing to load", so it is not a failure.
-      CKwLogger::Log(0, kError, this, kLoad,
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad,
                      "%s is not a schedule file (header does not match); nothing loaded", path);
       return 1;
     }
     if (p) p = reader.Take(kCountSize);
     if (!p) {
       if (reader.Failed())
-        CKwLogger::Log(0, kError, this, kLoad, "Can't read %s (error %d); nothing loaded", path,
-                       in.Error());
+        CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad, "Can't read %s (error %d); nothing loaded",
+                       path, in.Error());
       else
-        CKwLogger::Log(0, kError, this, kLoad,
+        CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad,
                        "%s: file ends early: no rule count; nothing loaded", path);
       return 0;
     }
     count = GetI32(p);
     if (count < 0 || count > kMaxRules) {
-      CKwLogger::Log(0, kError, this, kLoad,
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad,
                      "%s: rule count %d is outside 0..%d; nothing loaded", path, count, kMaxRules);
       return 0;
     }
@@ -345,18 +345,19 @@ int CKwMaskScheduleEngine::Load(const char* path) {
     m_nLastDayOfWeek = -1;
     if (!complete) {
       if (reader.Failed())
-        CKwLogger::Log(0, kError, this, kLoad, "Can't read %s (error %d): read %d of %d rules",
-                       path, in.Error(), loaded, count);
+        CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad,
+                       "Can't read %s (error %d): read %d of %d rules", path, in.Error(), loaded,
+                       count);
       else
-        CKwLogger::Log(0, kError, this, kLoad, "%s: file ends early: read %d of %d rules", path,
-                       loaded, count);
+        CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad, "%s: file ends early: read %d of %d rules",
+                       path, loaded, count);
       return 0;
     }
     return 1;
   } catch (...) {
     if (partial) m_arSchedule.DeleteLast();
     if (counted) m_nLastDayOfWeek = -1;
-    CKwLogger::Log(0, kError, this, kLoad, "C++ exception");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kLoad, "C++ exception");
     return 0;
   }
 }

@@ -13,14 +13,14 @@
 
 #include <vector>
 
+#include "Calendar.h"
+#include "KwLogger.h"
 #include "MaskScheduleEngine.h"
 
 namespace {
 
 const char kGetState[] = "CKwMaskScheduleEngine::GetState";
 const char kSwitchToState[] = "CKwMaskScheduleEngine::SwitchToState";
-const int kInfo = 0;
-const int kError = 2;
 
 const int kSecondsPerDay = 86400;
 // Now's date (0) and the seven dates before it (1 to 7).
@@ -30,49 +30,18 @@ int SecondsOfDay(const SYSTEMTIME& t) {
   return ((int)t.wHour * 60 + (int)t.wMinute) * 60 + (int)t.wSecond;
 }
 
-int DaysInMonth(int year, int month) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard
-// Hinnant's days_from_civil and civil_from_days, for years from 1 on).
-int64_t DaysFromCivil(int year, int month, int day) {
-  const int64_t y = year - (month <= 2 ? 1 : 0);
-  const int64_t era = y / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * ((month + 9) % 12) + 2) / 5 + day - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t days, SYSTEMTIME* date) {
-  days += 719468;
-  const int64_t era = days / 146097;
-  const int64_t doe = days - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int month = (int)(mp < 10 ? mp + 3 : mp - 9);
-  date->wYear = (WORD)(yoe + era * 400 + (month <= 2 ? 1 : 0));
-  date->wMonth = (WORD)month;
-  date->wDay = (WORD)(doy - (153 * mp + 2) / 5 + 1);
-}
-
 // A moment the query can answer for: a real date in the range Windows gives
 // SYSTEMTIME, a weekday, and a time of day. Anything else is reported.
 bool CheckNow(const void* engine, const char* function, const SYSTEMTIME* now) {
   if (!now) {
-    CKwLogger::Log(0, kError, engine, function, "No local time given");
+    CKwLogger::Log(0, KW_LOG_ERROR, engine, function, "No local time given");
     return false;
   }
-  const bool dateOk = now->wYear >= 1601 && now->wYear <= 30827 && now->wMonth >= 1 &&
-                      now->wMonth <= 12 && now->wDay >= 1 &&
-                      now->wDay <= DaysInMonth(now->wYear, now->wMonth);
+  const bool dateOk = now->wYear >= 1601 && now->wYear <= 30827 &&
+                      KwIsCalendarDate(now->wYear, now->wMonth, now->wDay);
   if (!dateOk || now->wDayOfWeek > 6 || now->wHour > 23 || now->wMinute > 59 ||
       now->wSecond > 59) {
-    CKwLogger::Log(0, kError, engine, function,
+    CKwLogger::Log(0, KW_LOG_ERROR, engine, function,
                    "Invalid local time (%04u-%02u-%02u, day of week %u, %02u:%02u:%02u)",
                    (unsigned)now->wYear, (unsigned)now->wMonth, (unsigned)now->wDay,
                    (unsigned)now->wDayOfWeek, (unsigned)now->wHour, (unsigned)now->wMinute,
@@ -159,11 +128,14 @@ struct StateResult {
 // std::bad_alloc; the callers guard it.
 void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResult& result) {
   WindowDate* dates = result.dates;
-  const int64_t today = DaysFromCivil(now.wYear, now.wMonth, now.wDay);
   for (int k = 0; k < kWindowDates; ++k) {
-    memset(&dates[k].date, 0, sizeof(dates[k].date));
-    CivilFromDays(today - k, &dates[k].date);
-    dates[k].date.wDayOfWeek = (WORD)((now.wDayOfWeek + 7 * kWindowDates - k) % 7);
+    SYSTEMTIME& date = dates[k].date;
+    memset(&date, 0, sizeof(date));
+    date.wYear = now.wYear;
+    date.wMonth = now.wMonth;
+    date.wDay = now.wDay;
+    date.wDayOfWeek = now.wDayOfWeek;  // the host's weekday, as OnTimer trusts it
+    KwStepDate(&date, -k);
     dates[k].special = false;
   }
 
@@ -250,7 +222,7 @@ int CKwMaskScheduleEngine::GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_ST
   try {
     if (!CheckNow(this, kGetState, now)) return -1;
     if (capacity < 0 || (!states && capacity > 0)) {
-      CKwLogger::Log(0, kError, this, kGetState, "No room for %d unit records", capacity);
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kGetState, "No room for %d unit records", capacity);
       return -1;
     }
     StateResult result;
@@ -259,7 +231,7 @@ int CKwMaskScheduleEngine::GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_ST
     for (int i = 0; i < n && i < capacity; ++i) WriteUnitState(result, (size_t)i, &states[i]);
     return n;
   } catch (...) {
-    CKwLogger::Log(0, kError, this, kGetState, "C++ exception");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kGetState, "C++ exception");
     return -1;
   }
 }
@@ -284,13 +256,13 @@ int CKwMaskScheduleEngine::SwitchToState(const SYSTEMTIME* now) {
       }
     }
   } catch (...) {
-    CKwLogger::Log(0, kError, this, kSwitchToState, "C++ exception");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kSwitchToState, "C++ exception");
     return 0;
   }
-  CKwLogger::Log(4, kInfo, this, kSwitchToState, "state at %04u-%02u-%02u %02u:%02u:%02u: %d units",
-                 (unsigned)now->wYear, (unsigned)now->wMonth, (unsigned)now->wDay,
-                 (unsigned)now->wHour, (unsigned)now->wMinute, (unsigned)now->wSecond,
-                 (int)switches.size());
+  CKwLogger::Log(4, KW_LOG_INFO, this, kSwitchToState,
+                 "state at %04u-%02u-%02u %02u:%02u:%02u: %d units", (unsigned)now->wYear,
+                 (unsigned)now->wMonth, (unsigned)now->wDay, (unsigned)now->wHour,
+                 (unsigned)now->wMinute, (unsigned)now->wSecond, (int)switches.size());
   // Delivered like an evaluation's records: each under the engine's guard.
   for (CKwMaskScheduleKwsSwitch& sw : switches) MaskSwitch(sw);
   return 1;

@@ -8,14 +8,13 @@
 
 #include <unordered_map>
 
+#include "KwLogger.h"
 #include "KwSeams.h"
 #include "MaskScheduleEngine.h"
 
 namespace {
 
 const char kFunction[] = "CKwMaskScheduleEngine::OnTimer";
-const int kInfo = 0;
-const int kError = 2;
 
 // Countdown, in seconds, when no armed rule is pending for the rest of the day.
 const int64_t kNoRuleSeconds = 4294967295LL;
@@ -41,7 +40,7 @@ void ArmForDay(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
     if (KwSameDate(rule.stDate, now)) {
       rule.bActive = 1;
       specialDay = true;
-      CKwLogger::Log(8, kInfo, &engine, kFunction, "found special day rule #%d", i);
+      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "found special day rule #%d", i);
     } else {
       rule.bActive = 0;
     }
@@ -52,7 +51,7 @@ void ArmForDay(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
     if (rule.bSpecialDay) continue;
     if (rule.bWeekDay[now.wDayOfWeek] && !specialDay) {
       rule.bActive = 1;
-      CKwLogger::Log(8, kInfo, &engine, kFunction, "found week day rule #%d", i);
+      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "found week day rule #%d", i);
     } else {
       rule.bActive = 0;
     }
@@ -108,7 +107,7 @@ class CKwSwitchMerger {
 // Fires every armed rule whose time of day has come, delivers the merged
 // commands and sets the countdown to the nearest rule still pending.
 void Evaluate(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
-  CKwLogger::Log(4, kInfo, &engine, kFunction, "Next switch task time comes");
+  CKwLogger::Log(4, KW_LOG_INFO, &engine, kFunction, "Next switch task time comes");
 
   const int nowSec = SecondsOfDay(now);
   // Seconds until the evaluation ends, then milliseconds.
@@ -131,7 +130,7 @@ void Evaluate(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
         engine.m_nPendingRuleSec = ruleSec;
       }
     } else {
-      CKwLogger::Log(8, kInfo, &engine, kFunction, "rule #%d", i);
+      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "rule #%d", i);
       rule.bActive = 0;
       merger.MergeRule(rule);
     }
@@ -153,13 +152,13 @@ void Evaluate(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
 void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
   try {
     if (!now) {
-      CKwLogger::Log(0, kError, this, kFunction, "No local time given, call ignored");
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kFunction, "No local time given, call ignored");
       return;
     }
     // A weekday outside 0..6 would index past the weekday flags, and a time
     // of day out of range would make rules fire at the wrong moment.
     if (now->wDayOfWeek > 6 || now->wHour > 23 || now->wMinute > 59 || now->wSecond > 59) {
-      CKwLogger::Log(0, kError, this, kFunction,
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kFunction,
                      "Invalid local time (day of week %u, %02u:%02u:%02u), call ignored",
                      (unsigned)now->wDayOfWeek, (unsigned)now->wHour, (unsigned)now->wMinute,
                      (unsigned)now->wSecond);
@@ -186,6 +185,6 @@ void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
 
     Evaluate(*this, *now);
   } catch (...) {
-    CKwLogger::Log(0, kError, this, kFunction, "C++ exception");
+    CKwLogger::Log(0, KW_LOG_ERROR, this, kFunction, "C++ exception");
   }
 }

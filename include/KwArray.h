@@ -172,7 +172,7 @@ int CKwArray<TYPE, ARG_TYPE>::AddEmpty() {
 template <class TYPE, class ARG_TYPE>
 TYPE& CKwArray<TYPE, ARG_TYPE>::AddEmptyRef() {
   if (!AddEmpty()) {
-    CKwLogger::Log(0, 2, this, "CKwArray::AddEmptyRef",
+    CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwArray::AddEmptyRef",
                    "Can't allocate new item, returned default item");
     return DefaultAddEmptyRefItem();
   }
@@ -260,7 +260,7 @@ int CKwArray<TYPE, ARG_TYPE>::DeleteLast() {
 
 template <class TYPE, class ARG_TYPE>
 TYPE& CKwArray<TYPE, ARG_TYPE>::OutOfBounds(int index) {
-  CKwLogger::Log(0, 2, this, "CKwArray::GetAt", "Index %d is out of bounds [0..%d)",
+  CKwLogger::Log(0, KW_LOG_ERROR, this, "CKwArray::GetAt", "Index %d is out of bounds [0..%d)",
                  index, m_nCount);
   return DefaultGetAtItem();
 }

@@ -7,6 +7,14 @@
 
 #include "MaskSchedulePlatform.h"  // KW_API
 
+// The kind of a report, Log's kind argument, and the text its log line
+// carries: "INFO", "WARNING", "ERROR" (any other value prints "UNKNOWN").
+enum KwLogKind {
+  KW_LOG_INFO = 0,
+  KW_LOG_WARNING = 1,
+  KW_LOG_ERROR = 2,
+};
+
 // The library's one reporting facility: process-wide, static only.
 //
 // At the first report of the process it reads section "LOGGER" of the INI
@@ -27,10 +35,11 @@
 // initialisation is safe when several threads report first at once.
 class KW_API CKwLogger {
  public:
-  // Writes one report if level <= the configured level. Returns 1 whenever
-  // the logger is initialised (whether or not anything was written), 0 when
-  // initialisation failed (nothing written; the next report retries).
-  // object is only printed, never followed, and may be null.
+  // Writes one report of kind (a KwLogKind) if level <= the configured
+  // level. Returns 1 whenever the logger is initialised (whether or not
+  // anything was written), 0 when initialisation failed (nothing written; the
+  // next report retries). object is only printed, never followed, and may be
+  // null.
   static int Log(int level, int kind, const void* object, const char* function,
                  const char* format, ...)
 #if defined(__GNUC__)

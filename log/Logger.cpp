@@ -13,8 +13,8 @@
 
 #include "KwPlatformApi.h"
 #include "KwSeams.h"
+#include "KwLogger.h"
 #include "KwTestSeam.h"
-#include "MaskSchedule.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ std::mutex g_initLock;  // makes a first report from two threads initialise once
 
 const char* KindText(int kind) {
   switch (kind) {
-    case 0: return "INFO";
-    case 1: return "WARNING";
-    case 2: return "ERROR";
+    case KW_LOG_INFO: return "INFO";
+    case KW_LOG_WARNING: return "WARNING";
+    case KW_LOG_ERROR: return "ERROR";
     default: return "UNKNOWN";
   }
 }
@@ -147,8 +147,9 @@ int CKwLogger::Init(const char* iniPath) {
   }
 
   if (moduleNameFailed)
-    Log(0, 2, nullptr, "CKwLogger::Init", "GetModuleFileName for 0x%08X failed with 0x%08X",
-        (unsigned)(uintptr_t)hModule, (unsigned)moduleError);
+    Log(0, KW_LOG_ERROR, nullptr, "CKwLogger::Init",
+        "GetModuleFileName for 0x%08X failed with 0x%08X", (unsigned)(uintptr_t)hModule,
+        (unsigned)moduleError);
   return 1;
 }
 

@@ -63,10 +63,10 @@ MASK_SCHEDULE MakeRule(const RulePlan& plan) {
   return r;
 }
 
-const CivilDate kToday = {2026, 3, 2};  // a Monday
+const KwCivilDate kToday = {2026, 3, 2};  // a Monday
 
 std::vector<LintWarning> Lint(const std::vector<RulePlan>& plans,
-                              const CivilDate& today = kToday) {
+                              const KwCivilDate& today = kToday) {
   ScheduleHolder schedule;
   for (const RulePlan& plan : plans) {
     MASK_SCHEDULE r = MakeRule(plan);
@@ -302,11 +302,11 @@ TEST(Lint, WarningsCarryTheirDataAndCodes) {
 
 TEST(Lint, PastIsMeasuredFromTheGivenDay) {
   const std::vector<RulePlan> christmas = {{"2026-12-25 09:00:00", "1----", {kGate}}};
-  EXPECT_TRUE(Lint(christmas, CivilDate{2026, 12, 25}).empty());
+  EXPECT_TRUE(Lint(christmas, KwCivilDate{2026, 12, 25}).empty());
   EXPECT_EQ((std::vector<std::string>{"rule 0: never fires again: its special day 25/12/2026 is "
                                       "before today (2026-12-26)"}),
-            Lines(Lint(christmas, CivilDate{2026, 12, 26})));
-  EXPECT_EQ(1u, Lint(christmas, CivilDate{2027, 1, 1}).size());
+            Lines(Lint(christmas, KwCivilDate{2026, 12, 26})));
+  EXPECT_EQ(1u, Lint(christmas, KwCivilDate{2027, 1, 1}).size());
 }
 
 // A schedule with more conflicting pairs than are listed ends with one line
@@ -359,15 +359,10 @@ EngineRun RunEngine(std::vector<MASK_SCHEDULE> rules) {
     std::set<std::pair<int, int>> views;
   };
   std::map<std::pair<int, int>, Seen> seen;
-  const int64_t first = DaysFromCivil(kToday);
+  const int64_t first = KwDaysFromCivil(kToday);
   for (int d = 0; d < 14; ++d) {
-    const CivilDate c = CivilFromDays(first + d);
-    SYSTEMTIME now;
-    memset(&now, 0, sizeof(now));
-    now.wYear = (WORD)c.year;
-    now.wMonth = (WORD)c.month;
-    now.wDay = (WORD)c.day;
-    now.wDayOfWeek = (WORD)DayOfWeek(c);
+    const KwCivilDate c = KwCivilFromDays(first + d);
+    SYSTEMTIME now = KwMidnightOf(c);
     host.OnTimer(&now);
     for (int sec : times) {
       std::vector<int> before;
@@ -395,7 +390,7 @@ EngineRun RunEngine(std::vector<MASK_SCHEDULE> rules) {
                 if (a.bSpecialDay)
                   s.date = Format("%02d/%02d/%04d", c.day, c.month, c.year);
                 else
-                  s.weekdays |= 1 << DayOfWeek(c);
+                  s.weekdays |= 1 << KwDayOfWeek(c);
                 s.views.insert(std::make_pair(id, v));
               }
             }

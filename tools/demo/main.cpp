@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Calendar.h"
 #include "MaskSchedule.h"
 
 namespace {
@@ -25,30 +26,12 @@ const Unit kUnits[] = {{1, "Entrance"}, {2, "Cash desk"}, {3, "Warehouse"}, {4, 
 
 // ---- Simulated calendar -----------------------------------------------------
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
-void NextDay(SYSTEMTIME& t) {
-  t.wDayOfWeek = (WORD)((t.wDayOfWeek + 1) % 7);
-  if (++t.wDay > DaysInMonth(t.wYear, t.wMonth)) {
-    t.wDay = 1;
-    if (++t.wMonth > 12) {
-      t.wMonth = 1;
-      ++t.wYear;
-    }
-  }
-}
-
 void AddMinute(SYSTEMTIME& t) {
   if (++t.wMinute < 60) return;
   t.wMinute = 0;
   if (++t.wHour < 24) return;
   t.wHour = 0;
-  NextDay(t);
+  KwStepDate(&t, 1);
 }
 
 std::string DateText(const SYSTEMTIME& t) {

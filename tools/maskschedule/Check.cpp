@@ -13,8 +13,8 @@ using nlohmann::ordered_json;
 
 namespace {
 
-CivilDate LocalToday() {
-  CivilDate today;
+KwCivilDate LocalToday() {
+  KwCivilDate today;
   if (!LocalDate(&today.year, &today.month, &today.day))
     Fail(kExitIo, "cannot read the local date");
   return today;
@@ -64,7 +64,7 @@ int CmdCheck(const std::vector<std::string>& args) {
   }
   if (path.empty())
     Fail(kExitUsage, "expected one schedule file (see 'maskschedule check --help')");
-  CivilDate today;
+  KwCivilDate today;
   if (todayText.empty())
     today = LocalToday();
   else if (!ParseDate(todayText, &today))

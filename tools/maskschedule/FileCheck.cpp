@@ -9,10 +9,11 @@
 #include "FileCheck.h"
 
 #include <errno.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
-#include "Tool.h"
+#include "ToolBase.h"
 #include "ToolPlatform.h"
 
 namespace {

@@ -195,12 +195,9 @@ class Reader {
     if (j.is_string()) {
       const std::string s = j.get<std::string>();
       if (date) {
-        CivilDate d;
+        KwCivilDate d;
         if (!ParseDate(s, &d)) Bad(where, "expected a date \"YYYY-MM-DD\" or an object");
-        t.wYear = (WORD)d.year;
-        t.wMonth = (WORD)d.month;
-        t.wDay = (WORD)d.day;
-        t.wDayOfWeek = (WORD)DayOfWeek(d);
+        t = KwMidnightOf(d);
       } else {
         long long h = 0, m = 0, sec = 0;
         if (s.size() != 8 || s[2] != ':' || s[5] != ':' || !ParseInt(s.substr(0, 2), 0, 23, &h) ||

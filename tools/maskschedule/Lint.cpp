@@ -23,15 +23,15 @@ const int kSecondsPerDay = 86400;
 // What the lint needs of one rule.
 struct RuleFacts {
   bool special = false;
-  int weekdays = 0;   // weekday rules: bit k set when bWeekDay[k] is nonzero
-  CivilDate date{};   // special-day rules: the date as stored
+  int weekdays = 0;    // weekday rules: bit k set when bWeekDay[k] is nonzero
+  KwCivilDate date{};  // special-day rules: the date as stored
   bool realDate = false;
   bool pastDate = false;
-  int seconds = 0;    // as the engine counts them
-  bool fires = false; // some day comes on which the engine fires it
+  int seconds = 0;     // as the engine counts them
+  bool fires = false;  // some day comes on which the engine fires it
 };
 
-std::string SpecialDateText(const CivilDate& d) {
+std::string SpecialDateText(const KwCivilDate& d) {
   return Format("%02d/%02d/%04d", d.day, d.month, d.year);
 }
 
@@ -50,24 +50,24 @@ std::string WeekdaysText(int mask) {
 }
 
 // Why a stored date is not a calendar date; empty when it is one.
-std::string DateFlaw(const CivilDate& d) {
+std::string DateFlaw(const KwCivilDate& d) {
   if (d.month < 1 || d.month > 12) return Format("there is no month %d", d.month);
   if (d.day < 1) return "there is no day 0";
-  const int days = DaysInMonth(d.year, d.month);
+  const int days = KwDaysInMonth(d.year, d.month);
   if (d.day > days)
     return Format("%s %d has %d days", kMonthNames[d.month - 1], d.year, days);
   return "";
 }
 
-bool Before(const CivilDate& a, const CivilDate& b) {
+bool Before(const KwCivilDate& a, const KwCivilDate& b) {
   return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
-RuleFacts Facts(const MASK_SCHEDULE& rule, const CivilDate& today) {
+RuleFacts Facts(const MASK_SCHEDULE& rule, const KwCivilDate& today) {
   RuleFacts f;
   f.special = rule.bSpecialDay != 0;
   if (f.special) {
-    f.date = CivilDate{rule.stDate.wYear, rule.stDate.wMonth, rule.stDate.wDay};
+    f.date = KwDateOf(rule.stDate);
     f.realDate = DateFlaw(f.date).empty();
     f.pastDate = f.realDate && Before(f.date, today);
   } else {
@@ -95,7 +95,7 @@ LintWarning OneRule(LintCode code, int index, const std::string& reason) {
 }
 
 void RuleWarnings(const MASK_SCHEDULE& rule, const RuleFacts& f, int index,
-                  const CivilDate& today, std::vector<LintWarning>& out) {
+                  const KwCivilDate& today, std::vector<LintWarning>& out) {
   if (!f.special && f.weekdays == 0)
     out.push_back(OneRule(LintCode::kNoDay, index,
                           "never fires: no weekday is set and it is not a special day"));
@@ -197,7 +197,7 @@ bool SameGroup(const Setting& a, const Setting& b) {
 struct PairFacts {
   int seconds = 0;
   int weekdays = 0;     // the weekdays on which both fire
-  CivilDate date{};     // or their special day
+  KwCivilDate date{};   // or their special day
   bool special = false;
   std::map<int, int> views;  // unit id -> bit per view they disagree on
 };
@@ -339,7 +339,7 @@ const char* LintCodeName(LintCode code) {
   return "?";
 }
 
-std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const CivilDate& today) {
+std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const KwCivilDate& today) {
   std::vector<LintWarning> warnings;
   std::vector<RuleFacts> facts;
   facts.reserve((size_t)rules.GetSize());

@@ -62,7 +62,7 @@ struct LintWarning {
 // (lowest first, a rule's own warnings before those it shares with a later
 // rule), then by code; kTooManyPairs last. today is the date special days are
 // compared with. rules is only read (GetAt moves its cursor, hence no const).
-std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const CivilDate& today);
+std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const KwCivilDate& today);
 
 // A warning as check prints it: "rule 3: reason" or "rules 1 and 4: reason".
 std::string LintLine(const LintWarning& warning);

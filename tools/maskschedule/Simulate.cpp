@@ -128,7 +128,7 @@ std::vector<Lane> CollectLanes(CKwMaskScheduleArray& rules, const UnitNames& nam
   return result;
 }
 
-std::string Svg(const std::string& title, const CivilDate& from, int days,
+std::string Svg(const std::string& title, const KwCivilDate& from, int days,
                 const std::vector<Lane>& lanes, const std::vector<Switch>& switches) {
   const int labelWidth = 200;
   const int plotWidth = std::min(1400, std::max(700, days * 140));
@@ -168,16 +168,16 @@ std::string Svg(const std::string& title, const CivilDate& from, int days,
   // Day bands and labels: every day gets a band, labels thin out when crowded.
   int labelEvery = 1;
   while (dayWidth * labelEvery < 80) ++labelEvery;
-  const int64_t first = DaysFromCivil(from);
+  const int64_t first = KwDaysFromCivil(from);
   for (int d = 0; d < days; ++d) {
     const double x0 = labelWidth + d * dayWidth;
     s += Format("<rect x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"%s\"/>\n", x0,
                 top - 22, dayWidth, plotBottom - top + 22, d % 2 ? "#f2f2f2" : "#fafafa");
     if (d % labelEvery == 0) {
-      CivilDate c = CivilFromDays(first + d);
+      KwCivilDate c = KwCivilFromDays(first + d);
       s += Format("<text x=\"%.1f\" y=\"%d\" text-anchor=\"%s\">%s %02d %s</text>\n",
                   labelEvery == 1 ? x0 + dayWidth / 2 : x0 + 2, top - 8,
-                  labelEvery == 1 ? "middle" : "start", kDayNames[DayOfWeek(c)], c.day,
+                  labelEvery == 1 ? "middle" : "start", kDayNames[KwDayOfWeek(c)], c.day,
                   kMonthNames[c.month - 1]);
     }
   }
@@ -289,15 +289,15 @@ int CmdSimulate(const std::vector<std::string>& args) {
   }
   if (file.empty() || fromText.empty() || !haveDays)
     Fail(kExitUsage, "expected FILE --from DATE --days N (see 'maskschedule simulate --help')");
-  CivilDate from;
+  KwCivilDate from;
   if (!ParseDate(fromText, &from))
     Fail(kExitUsage, "bad date '" + fromText + "': expected a calendar date YYYY-MM-DD");
   long long days = 0;
   if (!ParseInt(daysText, 1, kMaxDays, &days))
     Fail(kExitUsage, Format("bad --days '%s': expected a whole number from 1 to %d",
                             daysText.c_str(), kMaxDays));
-  const int64_t firstDay = DaysFromCivil(from);
-  if (CivilFromDays(firstDay + days - 1).year > 9999)
+  const int64_t firstDay = KwDaysFromCivil(from);
+  if (KwCivilFromDays(firstDay + days - 1).year > 9999)
     Fail(kExitUsage, "the period must end by 9999-12-31");
 
   UnitNames names;
@@ -321,13 +321,7 @@ int CmdSimulate(const std::vector<std::string>& args) {
     Progress progress((int)days);
     for (int d = 0; d < days; ++d) {
       progress.Day(d);
-      CivilDate c = CivilFromDays(firstDay + d);
-      SYSTEMTIME now;
-      memset(&now, 0, sizeof(now));
-      now.wYear = (WORD)c.year;
-      now.wMonth = (WORD)c.month;
-      now.wDay = (WORD)c.day;
-      now.wDayOfWeek = (WORD)DayOfWeek(c);
+      SYSTEMTIME now = KwMidnightOf(KwCivilFromDays(firstDay + d));
       for (int sec : times) {
         now.wHour = (WORD)(sec / 3600);
         now.wMinute = (WORD)(sec / 60 % 60);
@@ -339,13 +333,13 @@ int CmdSimulate(const std::vector<std::string>& args) {
   }
 
   for (const Switch& sw : host.switches) {
-    CivilDate c = CivilFromDays(firstDay + sw.at / kSecondsPerDay);
+    KwCivilDate c = KwCivilFromDays(firstDay + sw.at / kSecondsPerDay);
     const int sec = (int)(sw.at % kSecondsPerDay);
-    printf("%s %s %02d:%02d:%02d  %s: %s\n", DateText(c).c_str(), kDayNames[DayOfWeek(c)],
+    printf("%s %s %02d:%02d:%02d  %s: %s\n", DateText(c).c_str(), kDayNames[KwDayOfWeek(c)],
            sec / 3600, sec / 60 % 60, sec % 60,
            UnitLabel(sw.unit.nId, NameBytes(sw.unit), names).c_str(), ViewsText(sw).c_str());
   }
-  const CivilDate last = CivilFromDays(firstDay + days - 1);
+  const KwCivilDate last = KwCivilFromDays(firstDay + days - 1);
   printf("# %zu switch%s from %s to %s (%lld day%s)\n", host.switches.size(),
          host.switches.size() == 1 ? "" : "es", DateText(from).c_str(), DateText(last).c_str(),
          days, days == 1 ? "" : "s");
@@ -355,9 +349,9 @@ int CmdSimulate(const std::vector<std::string>& args) {
     std::string base = file.substr(file.find_last_of('/') == std::string::npos
                                        ? 0
                                        : file.find_last_of('/') + 1);
-    std::string title = Format("%s: %s %s to %s %s", base.c_str(), kDayNames[DayOfWeek(from)],
-                               DateText(from).c_str(), kDayNames[DayOfWeek(last)],
-                               DateText(last).c_str());
+    std::string title =
+        Format("%s: %s %s to %s %s", base.c_str(), kDayNames[KwDayOfWeek(from)],
+               DateText(from).c_str(), kDayNames[KwDayOfWeek(last)], DateText(last).c_str());
     WriteFileReplacing(svgFile, Svg(title, from, (int)days, lanes, host.switches));
   }
   return kExitOk;

@@ -19,7 +19,7 @@ namespace {
 bool ParseMoment(const std::string& text, SYSTEMTIME* out) {
   if (text.size() != 16 && text.size() != 19) return false;
   if (text[10] != ' ' && text[10] != 'T') return false;
-  CivilDate date;
+  KwCivilDate date;
   if (!ParseDate(text.substr(0, 10), &date)) return false;
   const std::string time = text.substr(11);
   long long h = 0, m = 0, s = 0;
@@ -30,11 +30,7 @@ bool ParseMoment(const std::string& text, SYSTEMTIME* out) {
     return false;
   for (char c : time)
     if (c != ':' && (c < '0' || c > '9')) return false;  // no signs
-  memset(out, 0, sizeof(*out));
-  out->wYear = (WORD)date.year;
-  out->wMonth = (WORD)date.month;
-  out->wDay = (WORD)date.day;
-  out->wDayOfWeek = (WORD)DayOfWeek(date);
+  *out = KwMidnightOf(date);
   out->wHour = (WORD)h;
   out->wMinute = (WORD)m;
   out->wSecond = (WORD)s;
@@ -54,15 +50,7 @@ std::string DateTimeText(const SYSTEMTIME& t) {
 // The start of the window the library looks back over: midnight seven days
 // before now's date.
 SYSTEMTIME WindowStart(const SYSTEMTIME& now) {
-  const CivilDate today{now.wYear, now.wMonth, now.wDay};
-  const CivilDate first = CivilFromDays(DaysFromCivil(today) - 7);
-  SYSTEMTIME t;
-  memset(&t, 0, sizeof(t));
-  t.wYear = (WORD)first.year;
-  t.wMonth = (WORD)first.month;
-  t.wDay = (WORD)first.day;
-  t.wDayOfWeek = (WORD)DayOfWeek(first);
-  return t;
+  return KwMidnightOf(KwCivilFromDays(KwDaysFromCivil(KwDateOf(now)) - 7));
 }
 
 struct UnitRow {

@@ -37,11 +37,8 @@ bool RegularFileSize(FILE* file, long long* size, int* error);
 // Moves an open file's position to offset (64-bit); false on failure.
 bool SeekFile(FILE* file, long long offset);
 
-// Writes text to path through a temporary file beside it, synced and then
-// renamed over path, so an existing file is replaced only by a complete new
-// one (keeping its permissions where the system has them). On failure the
-// temporary file is removed, path is unchanged, and the result is false
-// with *error describing the cause.
-bool ReplaceFileWith(const std::string& path, const std::string& text, std::string* error);
+// The system's text for an error code of the library's file code
+// (DurableFile.h): errno on POSIX, GetLastError on Windows.
+std::string SystemErrorText(int code);
 
 #endif  // MASKSCHEDULE_TOOL_PLATFORM_H

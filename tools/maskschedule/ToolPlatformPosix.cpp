@@ -60,39 +60,4 @@ bool RegularFileSize(FILE* file, long long* size, int* error) {
 
 bool SeekFile(FILE* file, long long offset) { return fseeko(file, (off_t)offset, SEEK_SET) == 0; }
 
-bool ReplaceFileWith(const std::string& path, const std::string& text, std::string* message) {
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    *message = strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file private; give it the mode a new file would get,
-  // or keep the mode of the file it replaces.
-  const mode_t mask = umask(0);
-  umask(mask);
-  struct stat old;
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
-  const char* p = text.data();
-  size_t left = text.size();
-  int error = 0;
-  while (left > 0 && !error) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    p += n;
-    left -= (size_t)n;
-  }
-  if (!error && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && !error) error = errno;
-  if (!error && rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error) {
-    unlink(temp.c_str());
-    *message = strerror(error);
-    return false;
-  }
-  return true;
-}
+std::string SystemErrorText(int code) { return strerror(code); }

@@ -83,39 +83,4 @@ bool RegularFileSize(FILE* file, long long* size, int* error) {
 
 bool SeekFile(FILE* file, long long offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
 
-bool ReplaceFileWith(const std::string& path, const std::string& text, std::string* message) {
-  std::string temp;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = TempName(path, attempt);
-    file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
-  }
-  if (file == INVALID_HANDLE_VALUE) {
-    *message = SystemMessage(GetLastError());
-    return false;
-  }
-  DWORD error = 0;
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0 && !error) {
-    DWORD chunk = left > (1u << 30) ? (1u << 30) : (DWORD)left;
-    DWORD written = 0;
-    if (!WriteFile(file, p, chunk, &written, nullptr) || written == 0)
-      error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-    p += written;
-    left -= written;
-  }
-  if (!error && !FlushFileBuffers(file)) error = GetLastError();
-  if (!CloseHandle(file) && !error) error = GetLastError();
-  if (!error && !MoveFileExA(temp.c_str(), path.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = GetLastError();
-  if (error) {
-    DeleteFileA(temp.c_str());
-    *message = SystemMessage(error);
-    return false;
-  }
-  return true;
-}
+std::string SystemErrorText(int code) { return SystemMessage((DWORD)code); }
