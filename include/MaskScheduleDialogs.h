@@ -39,13 +39,19 @@ struct KwDialogLayout;
 // Exit. Every change goes to the schedule at once:
 // - Add opens the property dialog on a new empty rule and, on OK, stores a
 //   copy with CKwMaskSchedule::Add (armed at once); the new rule is the last
-//   row and no row is selected.
-// - Edit opens the property dialog on the selected stored rule itself and,
-//   on OK, calls UpdateSchedule for it; the selection stays.
-// - Delete removes the selected rule without asking; no row is selected.
-// - Edit and Delete without a selected row do nothing.
-// - Exit, Escape and the close box end the dialog with 2; Enter and double
-//   clicks do nothing.
+//   row, selected and scrolled into view.
+// - Edit, or a double click on a row, opens the property dialog on the
+//   selected stored rule itself and, on OK, calls UpdateSchedule for it; the
+//   selection stays.
+// - Delete removes the selected rule without asking; the next rule (after
+//   the last one: the new last rule) is selected.
+// - Edit and Delete without a selected row do nothing. The list keeps its
+//   scroll position through every change.
+// - While a property dialog is open, the list takes no command, whatever
+//   input reaches it: there is never more than one property dialog, and
+//   the rule it edits stays until it closes.
+// - Exit, Escape and the close box end the dialog with 2; Enter does
+//   nothing (no button is the default).
 class KW_API CKwMaskScheduleDlg {
  public:
   CKwMaskScheduleDlg();
@@ -78,9 +84,9 @@ class KW_API CKwMaskScheduleDlg {
   void OnButtonEdit();
   void OnButtonDelete();
   void OnButtonCancel();
-  // Fills the list box with one row per stored rule; refill also empties it
-  // first and repaints it.
-  void FillList(bool refill);
+  // Brings the list box in line with the stored rules, one row per rule in
+  // their order, keeping its scroll position; repaint also repaints it.
+  void FillList(bool repaint);
 
   HWND m_hWnd;
   HBITMAP m_hBitmap[2][KW_VIEW_COUNT];  // [0]: masked icons, [1]: unmasked
