@@ -5,42 +5,23 @@
 
 #include "DialogFrame.h"
 #include "DialogIds.h"
+#include "ThreadChain.h"
 
 namespace {
 
 typedef KwDialogFrame<CKwMaskScheduleDlg> Frame;
 
-// The list windows of this thread that have a property dialog open, newest
-// first. The property dialog disables the list, but input posted to the
-// list, or to its buttons, still arrives through the nested modal loop, and
-// a list window enabled again too early (a second property dialog ending)
-// takes real input. A list that is editing therefore takes no command at
-// all: it never opens a second property dialog, and never deletes the rule
-// the open one edits or ends under it.
-struct EditingScope {
-  explicit EditingScope(HWND list) : list(list), next(t_top) { t_top = this; }
-  ~EditingScope() {
-    for (EditingScope** p = &t_top; *p; p = &(*p)->next)
-      if (*p == this) {
-        *p = next;
-        break;
-      }
-  }
-  EditingScope(const EditingScope&) = delete;
-  EditingScope& operator=(const EditingScope&) = delete;
-
-  static bool Editing(HWND list) {
-    for (const EditingScope* s = t_top; s; s = s->next)
-      if (s->list == list) return true;
-    return false;
-  }
-
-  HWND list;
-  EditingScope* next;
-  static thread_local EditingScope* t_top;
+// A list window that has a property dialog open. The property dialog
+// disables the list, but input posted to the list, or to its buttons, still
+// arrives through the nested modal loop, and a list window enabled again
+// too early (a second property dialog ending) takes real input. A list that
+// is editing therefore takes no command at all: it never opens a second
+// property dialog, and never deletes the rule the open one edits or ends
+// under it.
+struct EditingScope : KwThreadChain<EditingScope, HWND> {
+  explicit EditingScope(HWND list) : KwThreadChain(list) {}
+  static bool Editing(HWND list) { return Find(list) != nullptr; }
 };
-
-thread_local EditingScope* EditingScope::t_top = nullptr;
 
 }  // namespace
 
