@@ -330,15 +330,17 @@ int CmdHolidays(const std::vector<std::string>& args) {
     report.push_back(Format("note: %d cancelled %s skipped", holidays.cancelledEvents,
                             Plural((size_t)holidays.cancelledEvents, "event", "events")));
 
-  std::string total =
-      Format("%s: %zu %s from %s to %s", file.c_str(), holidays.dates.size(),
-             Plural(holidays.dates.size(), "holiday", "holidays"), DateText(from).c_str(),
-             DateText(to).c_str());
+  std::string total;
   if (holidays.dates.empty()) {
-    total += " in " + icsPath;
+    total = Format("%s: no holiday from %s to %s in %s", file.c_str(), DateText(from).c_str(),
+                   DateText(to).c_str(), icsPath.c_str());
   } else {
-    total += Format(": %zu added (%zu %s)", added, addedRules,
-                    Plural(addedRules, "rule", "rules"));
+    total = Format("%s: %zu %s from %s to %s: ", file.c_str(), holidays.dates.size(),
+                   Plural(holidays.dates.size(), "holiday", "holidays"), DateText(from).c_str(),
+                   DateText(to).c_str());
+    total += added ? Format("%zu added (%zu %s)", added, addedRules,
+                            Plural(addedRules, "rule", "rules"))
+                   : std::string("none added");
     if (kept) total += Format(", %zu already %s", kept, Plural(kept, "a special day", "special days"));
   }
   if (added == 0) {
