@@ -223,11 +223,11 @@ TEST(Holidays, EventsThatMakeNoSense) {
   } cases[] = {
       {"no DTSTART", Event("SUMMARY:x\n"), 4, "an event without DTSTART"},
       {"DTEND before DTSTART", Event("DTSTART;VALUE=DATE:20261225\nDTEND;VALUE=DATE:20261224\n"),
-       4, "DTEND 2026-12-24 is before DTSTART 2026-12-25"},
-      {"negative DURATION", Event("DTSTART;VALUE=DATE:20261225\nDURATION:-P1D\n"), 4,
+       8, "DTEND 2026-12-24 is before DTSTART 2026-12-25"},
+      {"negative DURATION", Event("DTSTART;VALUE=DATE:20261225\nDURATION:-P1D\n"), 8,
        "a negative DURATION -P1D"},
       {"a recurrence too dense to walk",
-       Event("DTSTART;VALUE=DATE:20000101\nRRULE:FREQ=SECONDLY;COUNT=100000000\n"), 4,
+       Event("DTSTART;VALUE=DATE:20000101\nRRULE:FREQ=SECONDLY;COUNT=100000000\n"), 8,
        "the RRULE FREQ=SECONDLY;COUNT=100000000 gives more than 200000 dates"},
   };
   for (const Case& c : cases) {

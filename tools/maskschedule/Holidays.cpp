@@ -48,7 +48,7 @@ std::string Shown(const char* text) {
 
 // The start dates of an all-day event's occurrences that can touch the
 // window [first, last] given its length in days.
-bool Starts(icalcomponent* event, int line, const icaltimetype& start, int64_t length,
+bool Starts(icalcomponent* event, const IcsDocument& document, const icaltimetype& start, int64_t length,
             int64_t first, int64_t last, std::set<int64_t>* starts, IcsProblem* problem) {
   starts->insert(DayOf(start));  // DTSTART is always the first occurrence
   for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
@@ -57,7 +57,8 @@ bool Starts(icalcomponent* event, int line, const icaltimetype& start, int64_t l
     if (!icaltime_is_null_time(recur.until) && DayOf(recur.until) < first - length) continue;
     icalrecur_iterator* it = icalrecur_iterator_new(recur, start);
     if (!it)
-      return Bad(problem, line, "libical cannot expand the RRULE " + IcsValueText(p));
+      return Bad(problem, document.LineOf(event, "RRULE"),
+                 "libical cannot expand the RRULE " + IcsValueText(p));
     // Without COUNT the walk may begin where the window does.
     const int64_t from = first - length + 1;
     if (recur.count == 0 && from > DayOf(start)) {
@@ -82,7 +83,7 @@ bool Starts(icalcomponent* event, int line, const icaltimetype& start, int64_t l
     }
     icalrecur_iterator_free(it);
     if (tooMany)
-      return Bad(problem, line,
+      return Bad(problem, document.LineOf(event, "RRULE"),
                  Format("the RRULE %s gives more than %d dates before the window ends",
                         IcsValueText(p).c_str(), kMaxRecurrenceSteps));
   }
@@ -99,8 +100,9 @@ bool Starts(icalcomponent* event, int line, const icaltimetype& start, int64_t l
 }
 
 // How many days an all-day event covers: DTEND (exclusive) or DURATION, else 1.
-bool Length(icalcomponent* event, int line, const icaltimetype& start, int64_t* length,
-            IcsProblem* problem) {
+bool Length(icalcomponent* event, const IcsDocument& document, const icaltimetype& start,
+            int64_t* length, IcsProblem* problem) {
+  const int line = document.LineOf(event, "DTEND");
   *length = 1;
   if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
     const icaltimetype end = icalproperty_get_dtend(p);
@@ -116,7 +118,8 @@ bool Length(icalcomponent* event, int line, const icaltimetype& start, int64_t* 
     const struct icaldurationtype duration = icalproperty_get_duration(d);
     const int seconds = icaldurationtype_as_int(duration);
     if (seconds < 0)
-      return Bad(problem, line, "a negative DURATION " + IcsValueText(d));
+      return Bad(problem, document.LineOf(event, "DURATION"),
+                 "a negative DURATION " + IcsValueText(d));
     *length = std::max<int64_t>((seconds + 86399) / 86400, 1);
   }
   return true;
@@ -159,9 +162,9 @@ bool ReadHolidays(const std::string& bytes, const CivilDate& from, const CivilDa
       continue;
     }
     int64_t length = 1;
-    if (!Length(event, line, start, &length, problem)) return false;
+    if (!Length(event, document, start, &length, problem)) return false;
     std::set<int64_t> starts;
-    if (!Starts(event, line, start, length, first, last, &starts, problem)) return false;
+    if (!Starts(event, document, start, length, first, last, &starts, problem)) return false;
     const char* uid = icalcomponent_get_uid(event);
     if (uid && !icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
       auto moved = replaced.find(uid);

@@ -509,8 +509,8 @@ bool IcsToSchedule(const std::string& bytes, CKwMaskSchedule* schedule,
                                     kCountProperty));
   long long count = 0;
   if (!ParseInt(IcsValueText(countProperty), 0, kMaxRules, &count))
-    return bad(calendarLine, Format("%s is not a number of rules from 0 to %d", kCountProperty,
-                                    kMaxRules));
+    return bad(document.LineOf(calendar, kCountProperty),
+               Format("%s is not a number of rules from 0 to %d", kCountProperty, kMaxRules));
 
   struct Slot {
     MASK_SCHEDULE rule;
@@ -537,25 +537,27 @@ bool IcsToSchedule(const std::string& bytes, CKwMaskSchedule* schedule,
                               ruleProperty ? kIndexProperty : kRuleProperty));
     long long index = 0;
     if (!ParseInt(IcsValueText(indexProperty), 0, count - 1, &index))
-      return bad(line, count == 0 ? Format("%s: the calendar says it has no rules",
+      return bad(document.LineOf(event, kIndexProperty), count == 0 ? Format("%s: the calendar says it has no rules",
                                            kIndexProperty)
                                   : Format("%s is not a rule index from 0 to %lld",
                                            kIndexProperty, count - 1));
     Slot& slot = slots[(size_t)index];
     if (slot.event)
-      return bad(line, Format("a second event for rule %lld (the first is on line %d)", index,
+      return bad(document.LineOf(event, kIndexProperty), Format("a second event for rule %lld (the first is on line %d)", index,
                               slot.line));
     std::string record, why;
     if (!FromBase64(IcsValueText(ruleProperty), &record))
-      return bad(line, Format("%s is not base64", kRuleProperty));
+      return bad(document.LineOf(event, kRuleProperty),
+                 Format("%s is not base64", kRuleProperty));
     if (!ParseRecord(record, &slot.rule, &why))
-      return bad(line, Format("%s: %s", kRuleProperty, why.c_str()));
+      return bad(document.LineOf(event, kRuleProperty),
+                 Format("%s: %s", kRuleProperty, why.c_str()));
     slot.event = event;
     slot.line = line;
   }
   for (size_t i = 0; i < slots.size(); ++i) {
     if (!slots[i].event)
-      return bad(calendarLine, Format("rule %zu has no event: the calendar holds %zu of "
+      return bad(document.LineOf(calendar, kCountProperty), Format("rule %zu has no event: the calendar holds %zu of "
                                       "the %lld rules it announces (%s)",
                                       i,
                                       (size_t)std::count_if(slots.begin(), slots.end(),

@@ -156,7 +156,15 @@ IcsDocument::~IcsDocument() {
 
 int IcsDocument::LineOf(const icalcomponent* component) const {
   auto found = lines.find(component);
-  return found == lines.end() ? 0 : found->second;
+  return found == lines.end() ? 0 : found->second.begin;
+}
+
+int IcsDocument::LineOf(const icalcomponent* component, const char* property) const {
+  auto found = lines.find(component);
+  if (found == lines.end()) return 0;
+  for (const auto& p : found->second.properties)
+    if (p.first == property) return p.second;
+  return found->second.begin;
 }
 
 bool ReadIcs(const std::string& bytes, IcsDocument* document, IcsProblem* problem) {
@@ -173,9 +181,10 @@ bool ReadIcs(const std::string& bytes, IcsDocument* document, IcsProblem* proble
   struct Open {
     std::string name;
     int line;
+    size_t component;  // its place in components
   };
   std::vector<Open> open;
-  std::vector<int> beginLines;  // every BEGIN, in file order
+  std::vector<IcsDocument::Lines> components;  // every BEGIN, in file order
   std::unique_ptr<icalparser, ParserDeleter> parser(icalparser_new());
   if (!parser) return Problem(problem, 0, "out of memory");
   std::vector<char> buffer;
@@ -207,8 +216,9 @@ bool ReadIcs(const std::string& bytes, IcsDocument* document, IcsProblem* proble
       }
     }
     if (begin) {
-      open.push_back(Open{name, content.line});
-      beginLines.push_back(content.line);
+      open.push_back(Open{name, content.line, components.size()});
+      components.emplace_back();
+      components.back().begin = content.line;
     } else if (end) {
       if (name != open.back().name)
         return Problem(problem, content.line,
@@ -216,6 +226,10 @@ bool ReadIcs(const std::string& bytes, IcsDocument* document, IcsProblem* proble
                            open.back().name.c_str(), open.back().name.c_str(),
                            open.back().line));
       open.pop_back();
+    } else {
+      std::string property, value;
+      NameAndValue(text, &property, &value);
+      components[open.back().component].properties.emplace_back(property, content.line);
     }
 
     // libical's parser keeps no pointer to the line it is given.
@@ -240,8 +254,8 @@ bool ReadIcs(const std::string& bytes, IcsDocument* document, IcsProblem* proble
   // them in the order of their BEGIN lines.
   std::vector<icalcomponent*> order;
   for (icalcomponent* calendar : document->calendars) Collect(calendar, &order);
-  if (order.size() == beginLines.size()) {
-    for (size_t i = 0; i < order.size(); ++i) document->lines[order[i]] = beginLines[i];
+  if (order.size() == components.size()) {
+    for (size_t i = 0; i < order.size(); ++i) document->lines[order[i]] = components[i];
   }
 
   // Errors libical recorded without saying so while parsing.

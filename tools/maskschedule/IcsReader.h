@@ -29,8 +29,15 @@ class IcsDocument {
 
   // The line of a component's BEGIN; 0 when unknown.
   int LineOf(const icalcomponent* component) const;
+  // The line of the component's first property of that name ("DTEND"), or
+  // else of its BEGIN.
+  int LineOf(const icalcomponent* component, const char* property) const;
 
-  std::map<const icalcomponent*, int> lines;
+  struct Lines {
+    int begin = 0;
+    std::vector<std::pair<std::string, int>> properties;  // name, line
+  };
+  std::map<const icalcomponent*, Lines> lines;
 };
 
 // Reads bytes as one or more VCALENDAR objects. False with *problem when the
