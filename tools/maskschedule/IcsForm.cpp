@@ -448,7 +448,10 @@ std::string ScheduleToIcs(CKwMaskScheduleArray& rules, const IcsExportInput& inp
   icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar, icalproperty_new_prodid(kProductId));
   icalcomponent_add_property(calendar, icalproperty_new_calscale("GREGORIAN"));
-  icalcomponent_add_property(calendar, XProperty("X-WR-CALNAME", "Mask schedule " + input.name));
+  std::string title = "Mask schedule " + input.name;
+  for (char& c : title)
+    if ((unsigned char)c < 0x20 || c == 0x7F) c = '?';
+  icalcomponent_add_property(calendar, XProperty("X-WR-CALNAME", title));
   icalcomponent_add_property(calendar, XProperty(kCountProperty, IndexText(rules.GetSize())));
   const icaltimetype stamp =
       icaltime_from_timet_with_zone((time_t)input.stamp, 0, icaltimezone_get_utc_timezone());
