@@ -41,13 +41,14 @@ if(WIN32 AND NOT CMAKE_SHARED_LINKER_FLAGS MATCHES "-static")
         PATHS ${CMAKE_FIND_ROOT_PATH} PATH_SUFFIXES lib bin NO_DEFAULT_PATH)
       set(kw_dll_path ${kw_dll_found_${kw_dll}})
     endif()
+    # A given GCC has one of the two libgcc flavours (dw2 or seh): the other
+    # one missing is as it should be.
     if(kw_dll_path AND EXISTS "${kw_dll_path}")
       install(FILES ${kw_dll_path} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
     elseif(NOT kw_dll MATCHES "seh|dw2")
       message(WARNING "packaging: ${kw_dll} not found; the zip will lack it")
     endif()
   endforeach()
-  # Exactly one of the two libgcc flavours exists for a given GCC.
 endif()
 
 set(CPACK_PACKAGE_NAME MaskSchedule)
