@@ -67,7 +67,7 @@ for arch in $archs; do
 
   echo "== $arch: host with the compiler alone, under Wine"
   "$arch-w64-mingw32-g++-posix" -std=c++17 -static "$host"/*.cpp -I"$pkg/include" \
-    -L"$pkg/lib" -lMaskSchedule -o "$work/package_host_gcc.exe" || fail "build host (compiler alone)"
+    "$pkg/lib/MaskSchedule.dll.a" -o "$work/package_host_gcc.exe" || fail "build host (compiler alone)"
   out=$("$root/cmake/wine-run.sh" --dll-path="$pkg/bin" "$work/package_host_gcc.exe" | tr -d '\r') \
     || fail "host (compiler alone) exited with an error under Wine"
   printf '%s\n' "$out" | grep -q "package host: ok" || fail "host (compiler alone) said: $out"
