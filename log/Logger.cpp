@@ -12,8 +12,8 @@
 #include <mutex>
 
 #include "KwPlatformApi.h"
+#include "KwSeamState.h"
 #include "KwSeams.h"
-#include "KwTestSeam.h"
 #include "MaskSchedule.h"
 
 namespace {
@@ -183,7 +183,7 @@ void CKwLogger::WriteProfileInt(const char* section, const char* key, int value,
   WritePrivateProfileStringA(section, key, text, iniPath);
 }
 
-void KwTestResetLogger(HMODULE module) {
+void kwseam::ResetLogger(HMODULE module) {
   std::lock_guard<std::mutex> lock(g_initLock);
   bInitialized.store(0, std::memory_order_release);
   hModule = module;
