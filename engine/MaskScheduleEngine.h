@@ -59,6 +59,10 @@ class CKwMaskScheduleEngine {
   // (0: never). A new date re-arms even on the same weekday.
   DWORD m_dwLastArmedDate;
 
+  // Commands the last evaluation delivered: the next one sizes its tables
+  // for as many.
+  int m_nLastSwitchCount;
+
   static constexpr int kNoPendingRule = 0x7FFFFFFF;
 
  private:
