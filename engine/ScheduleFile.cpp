@@ -122,6 +122,24 @@ void DecodeUnit(const unsigned char* p, CKwMaskScheduleKws& u) {
   memcpy(u.szName, p + 4, KW_NAME_SIZE);
 }
 
+// Appends a unit to a loaded rule's list straight from the file's bytes: the
+// node is allocated as the list's Add allocates it (one heap block, the
+// item not cleared first) and the unit is decoded into it, instead of being
+// decoded into a unit of its own and then copied into the node. The lists
+// here are the library's own (a rule it has just appended), so no override
+// of Add is bypassed. Returns false, with the list unchanged, when there is
+// no memory for the node.
+class UnitAppender : private CKwMaskScheduleKwsArray {
+ public:
+  static bool Append(CKwMaskScheduleKwsArray& list, const unsigned char* p) {
+    CNode* node = new (std::nothrow) CNode;
+    if (!node) return false;
+    DecodeUnit(p, node->item);
+    (list.*(&UnitAppender::LinkAtTail))(node);
+    return true;
+  }
+};
+
 // Collects records in a large buffer and hands it to the file in big writes.
 class Writer {
  public:
@@ -304,6 +322,7 @@ int CKwMaskScheduleEngine::Load(const char* path) {
     // costs one allocation and no copy. A rule the file cuts short is taken
     // out again; a rule or unit without memory is dropped, as Add drops it.
     bool complete = true;
+    MASK_SCHEDULE_EX dropped;  // read into, and not kept, when a rule has no node
     for (int i = 0; i < count; ++i) {
       p = reader.Take(kRuleSize);
       if (!p) {
@@ -311,7 +330,6 @@ int CKwMaskScheduleEngine::Load(const char* path) {
         break;
       }
       if (left >= 0) left -= (long long)kRuleSize;
-      MASK_SCHEDULE_EX dropped;
       MASK_SCHEDULE_EX* rule = &dropped;
       if (m_arSchedule.AddEmpty()) {
         rule = &m_arSchedule.GetAt(m_arSchedule.GetSize() - 1);
@@ -325,13 +343,10 @@ int CKwMaskScheduleEngine::Load(const char* path) {
       }
       for (int32_t j = 0; j < units && complete; ++j) {
         p = reader.Take(kUnitSize);
-        if (!p) {
+        if (!p)
           complete = false;
-        } else {
-          CKwMaskScheduleKws unit;
-          DecodeUnit(p, unit);
-          rule->arKws.Add(unit);  // written once, into its own node
-        }
+        else if (partial)
+          UnitAppender::Append(rule->arKws, p);  // no memory: the unit is dropped
       }
       if (!complete) {
         if (partial) m_arSchedule.DeleteLast();
