@@ -1,6 +1,8 @@
 // Saving and loading a full schedule (64,000 rules with 4 units each, about
 // 73 MB) against plain file I/O of the same bytes:
-// - Load against one buffered read loop over the file (target 2x);
+// - Load against one buffered read loop over the file (target 2x), and
+//   against the same reads with one allocation per rule and per unit, the
+//   floor under the list's one-heap-block-per-item contract;
 // - Save against writing the bytes and syncing them (target 2x).
 // Then, in a fresh process (this program with --rss-load FILE), the peak
 // resident memory of loading the file against the file's size (target 2x).
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchRatio.h"
 #include "MaskSchedule.h"
@@ -94,6 +97,60 @@ void BM_PlainRecordReadLoop(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (int64_t)g_bytes.size());
 }
 BENCHMARK(BM_PlainRecordReadLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of any loader that keeps the list's contract (each rule and each
+// unit a heap block of its own): the file read in large chunks, and per
+// record one allocation of its node's size with the record's bytes copied
+// in. No field is decoded and nothing is checked. The blocks are freed
+// untimed, as the loaded rules are below.
+void BM_PlainReadIntoBlocks(benchmark::State& state) {
+  Prepare();
+  const size_t ruleNode = sizeof(CKwArray<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>::CNode);
+  const size_t unitNode = sizeof(CKwMaskScheduleKwsArray::CNode);
+  const size_t chunk = 256 * 1024;
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunk]);
+  std::vector<void*> blocks;
+  blocks.reserve((size_t)kRules * (1 + kUnitsPerRule));
+  for (auto _ : state) {
+    FILE* f = fopen(g_file.c_str(), "rb");
+    size_t kept = 0, n;
+    size_t skip = 264;  // header and count
+    int units = 0;      // of the rule being read; then its unit records follow
+    while ((n = fread(buffer.get() + kept, 1, chunk - kept, f)) > 0) {
+      const unsigned char* p = buffer.get();
+      const unsigned char* end = p + kept + n;
+      size_t header = skip < (size_t)(end - p) ? skip : (size_t)(end - p);
+      p += header;
+      skip -= header;
+      for (;;) {
+        if (units == 0) {
+          if (end - p < 92) break;
+          void* node = ::operator new(ruleNode);
+          memcpy(static_cast<char*>(node) + 16, p, 92);
+          blocks.push_back(node);
+          units = p[88] | p[89] << 8 | p[90] << 16 | p[91] << 24;
+          p += 92;
+        } else {
+          if (end - p < 264) break;
+          void* node = ::operator new(unitNode);
+          memcpy(static_cast<char*>(node) + 16, p, 264);
+          blocks.push_back(node);
+          p += 264;
+          --units;
+        }
+      }
+      kept = (size_t)(end - p);
+      memmove(buffer.get(), p, kept);
+    }
+    fclose(f);
+    state.PauseTiming();
+    for (void* block : blocks) ::operator delete(block);
+    blocks.clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * (int64_t)g_bytes.size());
+}
+BENCHMARK(BM_PlainReadIntoBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Load(benchmark::State& state) {
   Prepare();
@@ -201,6 +258,7 @@ int main(int argc, char** argv) {
                                    {"BM_Load", "BM_PlainReadLoop", 2.0, true},
                                    {"BM_Load", "BM_PlainRecordReadLoop", 2.0},
                                    {"BM_Load", "BM_PlainRecordReadLoop", 2.0, true},
+                                   {"BM_Load", "BM_PlainReadIntoBlocks", 1.25, true},
                                    {"BM_Save", "BM_PlainWriteAndSync", 2.0}});
   RunRssChild();
   delete g_dir;

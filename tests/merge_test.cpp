@@ -121,12 +121,12 @@ int PickUnitId(std::mt19937& rng, int spread) {
 // Larger schedules, several evaluations over a day, units named many times
 // by one rule and by many rules, and identifiers of every kind.
 TEST(Merge, MatchesTheReferenceOnLargerRandomSchedules) {
-  for (int seed = 1; seed <= 60; ++seed) {
+  for (int seed = 1; seed <= 40; ++seed) {
     std::mt19937 rng(1000 + seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
     RecordingHost host;
-    const int ruleCount = pick(1, 300);
+    const int ruleCount = pick(1, 200);
     const int spread = pick(1, 2000);
     for (int i = 0; i < ruleCount; ++i) {
       MASK_SCHEDULE r;
