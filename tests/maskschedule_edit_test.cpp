@@ -231,10 +231,14 @@ class Person {
 
   // The answers to "Save changes to FILE?": Enter takes the default, Yes.
   enum Answer { kYes, kNo, kCancel };
-  // Answers the question where the program asks it (see Asks()).
+  // Answers the question where the program asks it (see Asks()). The
+  // person clicks the box's caption first, as the box may come up before
+  // the keyboard is its, and presses a key once it has the keyboard.
   void AnswerSave(Answer answer) {
     if (!Asks()) return;
-    Find(kPrompt);
+    const std::string box = Find(kPrompt);
+    Click(box, Spot{40, 10}, "the question's caption");
+    WaitFocus(box);
     Key(answer == kYes ? "Return" : answer == kNo ? "n" : "Escape");
     WaitGone(kPrompt);
   }
@@ -251,6 +255,21 @@ class Person {
       usleep(20000);
     }
     return false;
+  }
+
+  // Waits until keys go to the window: the X focus is on it, or on the root
+  // window or none (PointerRoot), as Wine leaves it for windows it manages
+  // itself, when keys go to the window under the pointer.
+  void WaitFocus(const std::string& window) {
+    if (!failed_.empty()) return;
+    const std::string root = Output("search --maxdepth 0 --name ''");
+    std::string focused;
+    for (int i = 0; i < 500; ++i) {
+      focused = Output("getwindowfocus");
+      if (focused == window || focused == root || focused.empty()) return;
+      usleep(20000);
+    }
+    failed_ = "see window " + window + " take the keyboard (it is with " + focused + ")";
   }
 
   // The first step that failed; empty when every step ran.
@@ -272,6 +291,15 @@ class Person {
   }
 
  private:
+  // The first line xdotool prints, without its end.
+  static std::string Output(const std::string& args) {
+    std::string line;
+    FILE* p = popen(("timeout 20 " KW_XDOTOOL " " + args + " 2>/dev/null").c_str(), "r");
+    char text[64] = {};
+    if (p && fgets(text, sizeof(text), p)) line = std::string(text, strcspn(text, "\n"));
+    if (p) pclose(p);
+    return line;
+  }
   static bool Xdo(const std::string& args) {
     return system(("timeout 20 " KW_XDOTOOL " " + args + " >/dev/null 2>&1").c_str()) == 0;
   }
