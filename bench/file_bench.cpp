@@ -193,9 +193,14 @@ void RunRssChild() {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--rss-load") return MeasureLoadRss(argv[2]);
+  // Loading reads a file the page cache holds: it waits for nothing, so its
+  // ratios are also given in processor time, which other work on a shared
+  // machine does not inflate. Saving waits for the disk: elapsed time only.
   int rc = kwbench::RunWithRatios(argc, argv,
                                   {{"BM_Load", "BM_PlainReadLoop", 2.0},
+                                   {"BM_Load", "BM_PlainReadLoop", 2.0, true},
                                    {"BM_Load", "BM_PlainRecordReadLoop", 2.0},
+                                   {"BM_Load", "BM_PlainRecordReadLoop", 2.0, true},
                                    {"BM_Save", "BM_PlainWriteAndSync", 2.0}});
   RunRssChild();
   delete g_dir;

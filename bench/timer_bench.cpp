@@ -1,5 +1,8 @@
 // OnTimer between evaluations against a bare tick read, and an evaluation of
-// many firing rules at two sizes (the merge should grow linearly).
+// many firing rules at two sizes against a bare walk over the same rules'
+// unit references (and the larger size against the smaller: the merge should
+// grow linearly).
+#include <memory>
 #include <random>
 #include <time.h>
 
@@ -62,12 +65,15 @@ void BM_OnTimerBetweenEvaluations(benchmark::State& state) {
 }
 BENCHMARK(BM_OnTimerBetweenEvaluations);
 
-// range(0) rules at midnight, 8 units each drawn from 10,000 identifiers;
-// each iteration re-arms them all (not timed) and times the one evaluation
-// that fires them together.
-void BM_EvaluateFiringRules(benchmark::State& state) {
-  const int ruleCount = (int)state.range(0);
-  CountingHost host;
+// range(0) rules at midnight, 8 units each drawn from 10,000 identifiers,
+// built once per size and shared by the evaluation and its baseline so that
+// both read the same nodes at the same addresses.
+CountingHost& FiringHost(int ruleCount) {
+  static std::unique_ptr<CountingHost> host;
+  static int builtFor = -1;
+  if (builtFor == ruleCount) return *host;
+  host.reset();  // one schedule at a time: the 256,000-rule one is large
+  host.reset(new CountingHost());
   std::mt19937 rng(42);
   std::uniform_int_distribution<int> unitId(0, 9999);
   for (int i = 0; i < ruleCount; ++i) {
@@ -81,22 +87,76 @@ void BM_EvaluateFiringRules(benchmark::State& state) {
       u.nId = unitId(rng);
       r.arKws.Add(u);
     }
-    host.Add(&r);
+    host->Add(&r);
   }
   SYSTEMTIME now = Monday(12);
-  host.OnTimer(&now);  // arms for the day
+  host->OnTimer(&now);  // arms for the day and fires them once
+  builtFor = ruleCount;
+  return *host;
+}
+
+// Arms every rule again and lets the next OnTimer evaluate at once. Not
+// timed, and done the same way before the evaluation and its baseline.
+void Rearm(CountingHost& host) {
   CKwMaskScheduleArray& rules = host.GetScheduleArray();
+  const int count = rules.GetSize();
+  for (int i = 0; i < count; ++i) rules.GetAt(i).bActive = 1;
+  host.Engine().m_nCountdown = 0;
+}
+
+// The list's nodes, reached the way a derived class may reach them.
+template <class List>
+struct NodesOf : List {
+  static typename List::CNode* Head(const List& list) { return list.*(&NodesOf::m_pHead); }
+};
+
+// The baseline: what any pass over the firing rules has to do at least,
+// reading each armed rule and each of its unit references once, in list
+// order, by following the nodes' next pointers.
+void BM_BareUnitWalk(benchmark::State& state) {
+  typedef NodesOf<CKwArray<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>> RuleNodes;
+  typedef NodesOf<CKwMaskScheduleKwsArray> UnitNodes;
+  CountingHost& host = FiringHost((int)state.range(0));
+  CKwMaskScheduleArray& rules = host.GetScheduleArray();
+  long long sum = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < ruleCount; ++i) rules.GetAt(i).bActive = 1;
-    host.Engine().m_nCountdown = 0;
+    Rearm(host);
+    state.ResumeTiming();
+    for (auto* rule = RuleNodes::Head(rules); rule; rule = rule->pNext) {
+      if (!rule->item.bActive) continue;
+      for (auto* unit = UnitNodes::Head(rule->item.arKws); unit; unit = unit->pNext)
+        sum += unit->item.nId;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 8);
+}
+
+// Each iteration re-arms the rules (not timed) and times the one evaluation
+// that fires them together: arming check, merge and dispatch.
+void BM_EvaluateFiringRules(benchmark::State& state) {
+  CountingHost& host = FiringHost((int)state.range(0));
+  SYSTEMTIME now = Monday(12);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Rearm(host);
     state.ResumeTiming();
     host.OnTimer(&now);
   }
   benchmark::DoNotOptimize(host.sum);
-  state.SetItemsProcessed(state.iterations() * ruleCount * 8);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 8);
 }
-BENCHMARK(BM_EvaluateFiringRules)->Arg(64000)->Arg(256000)->Unit(benchmark::kMillisecond);
+
+// Baseline and evaluation side by side, one size after the other, each the
+// median of five runs: other work on the machine shows up as the odd slow
+// run, not as a ratio.
+#define KW_FIRING_BENCH(fn, rules)                                                        \
+  BENCHMARK(fn)->Arg(rules)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+KW_FIRING_BENCH(BM_BareUnitWalk, 64000);
+KW_FIRING_BENCH(BM_EvaluateFiringRules, 64000);
+KW_FIRING_BENCH(BM_BareUnitWalk, 256000);
+KW_FIRING_BENCH(BM_EvaluateFiringRules, 256000);
 
 }  // namespace
 
@@ -104,5 +164,7 @@ int main(int argc, char** argv) {
   return kwbench::RunWithRatios(
       argc, argv,
       {{"BM_OnTimerBetweenEvaluations", "BM_BareTickRead", 1.5},
-       {"BM_EvaluateFiringRules/256000", "BM_EvaluateFiringRules/64000", 5.0}});
+       {"BM_EvaluateFiringRules/64000", "BM_BareUnitWalk/64000", 1.5, true},
+       {"BM_EvaluateFiringRules/256000", "BM_BareUnitWalk/256000", 1.5, true},
+       {"BM_EvaluateFiringRules/256000", "BM_EvaluateFiringRules/64000", 5.0, true}});
 }

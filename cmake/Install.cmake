@@ -1,5 +1,8 @@
 # Installs the header, the library, a CMake package (find_package(MaskSchedule)
-# gives MaskSchedule::MaskSchedule) and a pkg-config file.
+# gives MaskSchedule::MaskSchedule) and a pkg-config file. Components: the
+# shared library is "runtime", what a build needs (headers, import library,
+# the symlink libMaskSchedule.so, CMake and pkg-config files) "development";
+# the programs in tools/ are "tools" (cmake/Packaging.cmake).
 include(CMakePackageConfigHelpers)
 
 install(FILES
@@ -8,16 +11,17 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/include/KwLogger.h
     ${PROJECT_SOURCE_DIR}/include/KwArray.h
     ${KW_PLATFORM_DIR}/MaskSchedulePlatform.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
 install(TARGETS MaskSchedule EXPORT MaskScheduleTargets
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+    NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 
 install(EXPORT MaskScheduleTargets
   NAMESPACE MaskSchedule::
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/MaskSchedule)
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/MaskSchedule COMPONENT development)
 
 configure_package_config_file(
   ${PROJECT_SOURCE_DIR}/cmake/MaskScheduleConfig.cmake.in
@@ -29,7 +33,7 @@ write_basic_package_version_file(
 install(FILES
     ${PROJECT_BINARY_DIR}/MaskScheduleConfig.cmake
     ${PROJECT_BINARY_DIR}/MaskScheduleConfigVersion.cmake
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/MaskSchedule)
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/MaskSchedule COMPONENT development)
 
 # The pkg-config file finds the prefix from its own place, so an installed
 # tree can be moved (or installed with --prefix) and still be used.
@@ -37,4 +41,4 @@ file(RELATIVE_PATH KW_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "
 configure_file(${PROJECT_SOURCE_DIR}/cmake/MaskSchedule.pc.in
   ${PROJECT_BINARY_DIR}/MaskSchedule.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/MaskSchedule.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

@@ -8,6 +8,7 @@
 #include "DialogIds.h"
 #include "KwLogger.h"
 #include "KwSeams.h"
+#include "ThreadChain.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ void SetCheck(HWND dlg, int id, int checked) {
 
 // Sets the time picker to the rule's time. A program that builds a rule
 // often sets only the time of day, leaving a date the picker refuses; then
-// the picker gets that time on today's date, so that OK keeps the time.
+// the picker gets that time on today's date (OK writes back only the time
+// of day, so the rule keeps its own date fields).
 void SetTimePicker(HWND picker, const SYSTEMTIME& time) {
   SYSTEMTIME value = time;
   if (SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value)))
@@ -38,6 +40,44 @@ void SetTimePicker(HWND picker, const SYSTEMTIME& time) {
   value.wSecond = time.wSecond;
   value.wMilliseconds = 0;
   SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+}
+
+bool GetPicker(HWND dlg, int id, SYSTEMTIME* value) {
+  memset(value, 0, sizeof(*value));
+  return SendDlgItemMessageA(dlg, id, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(value)) ==
+         GDT_VALID;
+}
+
+bool SameTimeOfDay(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return a.wHour == b.wHour && a.wMinute == b.wMinute && a.wSecond == b.wSecond;
+}
+
+bool SameDate(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay;
+}
+
+// What the two pickers showed when a property dialog opened. A picker can
+// show only a valid date and time, so it may show something other than the
+// rule holds (a time record without a date, a time or date out of range);
+// OK writes a picker's value only when the person changed it, so that a
+// rule confirmed unchanged stays as it was, byte for byte.
+struct Opened : KwThreadChain<Opened, const CKwMaskScheduleEditDlg*> {
+  explicit Opened(const CKwMaskScheduleEditDlg* dialog) : KwThreadChain(dialog) {
+    memset(&time, 0, sizeof(time));
+    memset(&date, 0, sizeof(date));
+  }
+  bool timeShown = false;
+  SYSTEMTIME time;
+  bool dateShown = false;
+  SYSTEMTIME date;
+};
+
+// Whether any unit of the host's array has this identifier.
+bool HostLists(CKwMaskScheduleKwsArray* units, int id) {
+  if (!units) return false;
+  for (int i = 0; i < units->GetSize(); ++i)
+    if (units->GetAt(i).nId == id) return true;
+  return false;
 }
 
 }  // namespace
@@ -76,6 +116,7 @@ unsigned int CKwMaskScheduleEditDlg::DoModal(CKwMaskSchedule* schedule,
                    "No rule to edit (null); the dialog is not opened");
     return static_cast<unsigned int>(-1);
   }
+  Opened opened(this);
   return Frame::Run(*this, IDD_KW_SCHEDULE_EDIT, parent);
 }
 
@@ -120,6 +161,10 @@ LRESULT CKwMaskScheduleEditDlg::OnInitDialog(WPARAM, LPARAM) {
                         reinterpret_cast<LPARAM>(&date));
   } else {
     for (int d = 0; d < 7; ++d) SetCheck(m_hWnd, IDC_KW_WEEKDAY + d, r.bWeekDay[d]);
+  }
+  if (Opened* opened = Opened::Find(this)) {
+    opened->timeShown = GetPicker(m_hWnd, IDC_KW_TIME, &opened->time);
+    opened->dateShown = GetPicker(m_hWnd, IDC_KW_DATE, &opened->date);
   }
   InitListControl();
   for (int v = 0; v < KW_VIEW_COUNT; ++v) OnCheckButtonMask(IDC_KW_USE_VIEW + v);
@@ -225,40 +270,81 @@ void CKwMaskScheduleEditDlg::OnCheckSpecialDay() {
 
 void CKwMaskScheduleEditDlg::OnButtonOk() {
   MASK_SCHEDULE& r = *m_pMaskSchedule;
+  const Opened* opened = Opened::Find(this);
+  int wasSpecialDay = r.bSpecialDay;
   for (int v = 0; v < KW_VIEW_COUNT; ++v) r.bEnable[v] = IsChecked(m_hWnd, IDC_KW_ENABLE + v);
   // A view the rule does not control is stored unmasked.
   for (int v = 0; v < KW_VIEW_COUNT; ++v)
     r.bMask[v] = r.bEnable[v] ? IsChecked(m_hWnd, IDC_KW_USE_VIEW + v) : 0;
-  SendDlgItemMessageA(m_hWnd, IDC_KW_TIME, DTM_GETSYSTEMTIME, 0,
-                      reinterpret_cast<LPARAM>(&r.stTime));
+
+  // The time of day goes into the rule's own time record; its date fields
+  // (which the picker had to fill in, perhaps with today) and milliseconds
+  // stay as they were.
+  SYSTEMTIME picked;
+  if (GetPicker(m_hWnd, IDC_KW_TIME, &picked) &&
+      !(opened && opened->timeShown && SameTimeOfDay(picked, opened->time))) {
+    r.stTime.wHour = picked.wHour;
+    r.stTime.wMinute = picked.wMinute;
+    r.stTime.wSecond = picked.wSecond;
+  }
+
   r.bSpecialDay = IsChecked(m_hWnd, IDC_KW_SPECIAL_DAY);
   if (r.bSpecialDay) {
-    SendDlgItemMessageA(m_hWnd, IDC_KW_DATE, DTM_GETSYSTEMTIME, 0,
-                        reinterpret_cast<LPARAM>(&r.stDate));
+    if (GetPicker(m_hWnd, IDC_KW_DATE, &picked)) {
+      if (!wasSpecialDay) {
+        // The storage held weekday flags: it becomes the picker's value.
+        r.stDate = picked;
+      } else if (!(opened && opened->dateShown && SameDate(picked, opened->date))) {
+        r.stDate.wYear = picked.wYear;
+        r.stDate.wMonth = picked.wMonth;
+        r.stDate.wDayOfWeek = picked.wDayOfWeek;
+        r.stDate.wDay = picked.wDay;
+      }
+    }
   } else {
     for (int d = 0; d < 7; ++d) r.bWeekDay[d] = IsChecked(m_hWnd, IDC_KW_WEEKDAY + d);
   }
 
-  r.arKws.DeleteAll();
+  // The ticked units in the host's order and under the host's names, then
+  // the rule's units that the host does not list, in their order: no one
+  // could see or untick those, so they stay. A ticked unit that the rule
+  // holds under the same name keeps the rule's own record, every byte of it.
+  CKwMaskScheduleKwsArray units;
   HWND list = GetDlgItem(m_hWnd, IDC_KW_UNITS);
   for (int i = 0; i < static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); ++i) {
     UINT image = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK));
     if ((image >> 12) == 1) continue;  // unchecked
-    char text[KW_NAME_SIZE];
+    // Room for a name that fills all of its bytes, and the terminator.
+    char text[KW_NAME_SIZE + 1];
     text[0] = '\0';
     LVITEMA item;
     memset(&item, 0, sizeof(item));
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = i;
     item.pszText = text;
-    item.cchTextMax = KW_NAME_SIZE;
+    item.cchTextMax = sizeof(text);
     SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    // The control may answer with a pointer to its own copy of the text.
+    const char* name = item.pszText ? item.pszText : "";
+    size_t length = strnlen(name, KW_NAME_SIZE);
     CKwMaskScheduleKws unit;
     memset(&unit, 0, sizeof(unit));
     unit.nId = static_cast<int>(item.lParam);
-    // The control may answer with a pointer to its own copy of the text.
-    if (item.pszText) strncpy(unit.szName, item.pszText, KW_NAME_SIZE - 1);
-    r.arKws.Add(unit);
+    memcpy(unit.szName, name, length);
+    for (int k = 0; k < r.arKws.GetSize(); ++k) {
+      const CKwMaskScheduleKws& own = r.arKws.GetAt(k);
+      if (own.nId == unit.nId && strnlen(own.szName, KW_NAME_SIZE) == length &&
+          memcmp(own.szName, name, length) == 0) {
+        unit = own;
+        break;
+      }
+    }
+    units.Add(unit);
   }
+  for (int k = 0; k < r.arKws.GetSize(); ++k) {
+    CKwMaskScheduleKws& own = r.arKws.GetAt(k);
+    if (!HostLists(m_pKwsArray, own.nId)) units.Add(own);
+  }
+  r.arKws = units;
   EndDialog(m_hWnd, IDOK);
 }

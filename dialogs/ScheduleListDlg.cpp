@@ -6,10 +6,23 @@
 #include "DialogFrame.h"
 #include "DialogIds.h"
 #include "KwLogger.h"
+#include "ThreadChain.h"
 
 namespace {
 
 typedef KwDialogFrame<CKwMaskScheduleDlg> Frame;
+
+// A list window that has a property dialog open. The property dialog
+// disables the list, but input posted to the list, or to its buttons, still
+// arrives through the nested modal loop, and a list window enabled again
+// too early (a second property dialog ending) takes real input. A list that
+// is editing therefore takes no command at all: it never opens a second
+// property dialog, and never deletes the rule the open one edits or ends
+// under it.
+struct EditingScope : KwThreadChain<EditingScope, HWND> {
+  explicit EditingScope(HWND list) : KwThreadChain(list) {}
+  static bool Editing(HWND list) { return Find(list) != nullptr; }
+};
 
 }  // namespace
 
@@ -86,21 +99,33 @@ LRESULT CKwMaskScheduleDlg::OnInitDialog(WPARAM, LPARAM) {
   return 0;  // the dialog manager sets no initial focus
 }
 
-void CKwMaskScheduleDlg::FillList(bool refill) {
+void CKwMaskScheduleDlg::FillList(bool repaint) {
   HWND list = GetDlgItem(m_hWnd, IDC_KW_SCHEDULE_LIST);
-  if (refill) SendMessageA(list, LB_RESETCONTENT, 0, 0);
   // A row's data is the address of its stored rule; the list box keeps no
-  // strings.
-  for (int i = 0; i < m_pSchedule->GetScheduleArray().GetSize(); ++i) {
+  // strings. The rows are brought in line with the rules rather than
+  // rebuilt, so that the list keeps its scroll position.
+  int rules = m_pSchedule->GetScheduleArray().GetSize();
+  int rows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  if (rows == LB_ERR) rows = 0;
+  for (; rows > rules; --rows) SendMessageA(list, LB_DELETESTRING, rows - 1, 0);
+  for (int i = 0; i < rules; ++i) {
     MASK_SCHEDULE_EX& rule = m_pSchedule->GetScheduleArray().GetAt(i);
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&rule));
+    if (i < rows)
+      SendMessageA(list, LB_SETITEMDATA, i, reinterpret_cast<LPARAM>(&rule));
+    else
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&rule));
   }
-  if (refill) InvalidateRect(list, nullptr, FALSE);
+  if (repaint) InvalidateRect(list, nullptr, FALSE);
 }
 
 LRESULT CKwMaskScheduleDlg::OnCommand(WPARAM wParam, LPARAM) {
-  // Only the control matters; Enter (IDOK) and the list box's own
-  // notifications do nothing.
+  if (EditingScope::Editing(m_hWnd)) return 1;
+  // A double click on a row edits it, like Edit. Enter (IDOK) and the list
+  // box's other notifications do nothing.
+  if (LOWORD(wParam) == IDC_KW_SCHEDULE_LIST) {
+    if (HIWORD(wParam) == LBN_DBLCLK) OnButtonEdit();
+    return 1;
+  }
   switch (LOWORD(wParam)) {
     case IDCANCEL:
       OnButtonCancel();
@@ -123,9 +148,18 @@ LRESULT CKwMaskScheduleDlg::OnCommand(WPARAM wParam, LPARAM) {
 void CKwMaskScheduleDlg::OnButtonAdd() {
   MASK_SCHEDULE rule;  // every field zero, no units
   CKwMaskScheduleEditDlg editor;
-  if (editor.DoModal(m_pSchedule, m_pKwsArray, m_hWnd, &rule) == IDOK) {
+  unsigned int result;
+  {
+    EditingScope editing(m_hWnd);
+    result = editor.DoModal(m_pSchedule, m_pKwsArray, m_hWnd, &rule);
+  }
+  if (result == IDOK) {
     m_pSchedule->Add(&rule);
     FillList(true);
+    // The new rule is the last row: selected, and scrolled into view.
+    int rows = static_cast<int>(
+        SendDlgItemMessageA(m_hWnd, IDC_KW_SCHEDULE_LIST, LB_GETCOUNT, 0, 0));
+    if (rows > 0) SendDlgItemMessageA(m_hWnd, IDC_KW_SCHEDULE_LIST, LB_SETCURSEL, rows - 1, 0);
   }
   editor.Destroy();
 }
@@ -137,16 +171,17 @@ void CKwMaskScheduleDlg::OnButtonEdit() {
   // The stored rule itself: OK edits it in place.
   MASK_SCHEDULE* rule = &m_pSchedule->GetScheduleArray().GetAt(index);
   CKwMaskScheduleEditDlg editor;
-  if (editor.DoModal(m_pSchedule, m_pKwsArray, m_hWnd, rule) == IDOK) {
+  unsigned int result;
+  {
+    // No command reaches the list until the property dialog is gone, so
+    // the rule outlives it.
+    EditingScope editing(m_hWnd);
+    result = editor.DoModal(m_pSchedule, m_pKwsArray, m_hWnd, rule);
+  }
+  if (result == IDOK) {
     m_pSchedule->UpdateSchedule(index);
     // The rows stay, and with them the selection; only their data is renewed.
-    HWND list = GetDlgItem(m_hWnd, IDC_KW_SCHEDULE_LIST);
-    int rows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < rows; ++i) {
-      MASK_SCHEDULE_EX& stored = m_pSchedule->GetScheduleArray().GetAt(i);
-      SendMessageA(list, LB_SETITEMDATA, i, reinterpret_cast<LPARAM>(&stored));
-    }
-    InvalidateRect(list, nullptr, FALSE);
+    FillList(true);
   }
   editor.Destroy();
 }
@@ -156,5 +191,12 @@ void CKwMaskScheduleDlg::OnButtonDelete() {
       SendDlgItemMessageA(m_hWnd, IDC_KW_SCHEDULE_LIST, LB_GETCURSEL, 0, 0));
   if (index == LB_ERR) return;
   m_pSchedule->Delete(index);
+  // The row goes, the later rows move up, and the list stays where it was
+  // scrolled to. The next rule (or, after the last one, the new last rule)
+  // is selected.
+  HWND list = GetDlgItem(m_hWnd, IDC_KW_SCHEDULE_LIST);
+  SendMessageA(list, LB_DELETESTRING, index, 0);
   FillList(true);
+  int rows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  if (rows > 0) SendMessageA(list, LB_SETCURSEL, index < rows ? index : rows - 1, 0);
 }

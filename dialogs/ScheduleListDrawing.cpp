@@ -20,6 +20,55 @@ int Written(int n, int room) {
   return n < room ? n : room - 1;
 }
 
+// Appends one day, or a range of days, to a comma-separated text.
+int AppendDays(char* text, int length, int size, int first, int last) {
+  const char* separator = length ? "," : "";
+  int room = size - length;
+  if (first == last)
+    return length + Written(snprintf(text + length, room, "%s%s", separator, kWeekDays[first]),
+                            room);
+  return length + Written(snprintf(text + length, room, "%s%s-%s", separator, kWeekDays[first],
+                                   kWeekDays[last]),
+                          room);
+}
+
+// Every weekday of a rule, named one by one from Sunday: "MON,TUE,WED".
+int WeekDayList(const int* days, char* text, int size) {
+  int length = 0;
+  text[0] = '\0';
+  for (int k = 0; k < 7; ++k)
+    if (days[k]) length = AppendDays(text, length, size, k, k);
+  return length;
+}
+
+// The weekdays of a rule in runs, for a row too narrow for the list: a run
+// of three or more days in a row is written as a range, a shorter one day
+// by day ("MON-FRI", "SUN-WED,FRI", "MON,TUE,THU"). The week is a circle:
+// Sunday follows Saturday, so a run can go over the week's end and is then
+// written from its first day ("SAT,SUN", "FRI-MON"). Runs are listed by
+// their first day, Sunday first; all seven days read "SUN-SAT".
+int WeekDayRanges(const int* days, char* text, int size) {
+  int length = 0;
+  text[0] = '\0';
+  int count = 0;
+  for (int k = 0; k < 7; ++k) count += days[k] ? 1 : 0;
+  if (count == 7) return AppendDays(text, length, size, 0, 6);
+  for (int first = 0; first < 7; ++first) {
+    // A run starts on a day whose day before is not set.
+    if (!days[first] || days[(first + 6) % 7]) continue;
+    int run = 1;
+    while (run < 7 && days[(first + run) % 7]) ++run;
+    int last = (first + run - 1) % 7;
+    if (run >= 3) {
+      length = AppendDays(text, length, size, first, last);
+    } else {
+      length = AppendDays(text, length, size, first, first);
+      if (run == 2) length = AppendDays(text, length, size, last, last);
+    }
+  }
+  return length;
+}
+
 }  // namespace
 
 LRESULT CKwMaskScheduleDlg::OnMeasureItem(WPARAM, LPARAM) {
@@ -74,36 +123,39 @@ LRESULT CKwMaskScheduleDlg::OnDrawItem(WPARAM, LPARAM lParam) {
   DrawTextA(dc, text, length, &extent, kMeasureFormat);
   int timeEnd = row.left + 5 * h + (5 * h + (extent.right - extent.left) + 1) / 2;
 
-  SetRect(&area, row.left + 10 * h, row.top, row.right, row.bottom);
-  length = 0;
-  text[0] = '\0';
+  // The days area. A text wider than it would, centred, lose its first and
+  // last days, so that every day from Sunday to Saturday would read like
+  // Monday to Friday: such a text starts further left, in the free part of
+  // the time area. If it still does not fit, the weekdays are written in
+  // ranges, and only if even those do not fit does the text end in an
+  // ellipsis.
+  RECT days;
+  SetRect(&days, row.left + 10 * h, row.top, row.right, row.bottom);
+  auto fit = [&](RECT* where) {
+    RECT size = {0, 0, 0, 0};
+    DrawTextA(dc, text, length, &size, kMeasureFormat);
+    int width = size.right - size.left;
+    *where = days;
+    if (width <= days.right - days.left) return true;
+    int left = days.right - width - h / 4;
+    if (left < timeEnd + h / 4) left = timeEnd + h / 4;
+    if (left < where->left) where->left = left;
+    return width <= where->right - where->left;
+  };
   if (rule->bSpecialDay) {
     length = Written(snprintf(text, kTextSize, "%02d/%02d/%04d", rule->stDate.wDay,
                               rule->stDate.wMonth, rule->stDate.wYear),
                      kTextSize);
   } else {
-    for (int k = 0; k < 7; ++k) {
-      if (!rule->bWeekDay[k]) continue;
-      length += Written(snprintf(text + length, kTextSize - length, length ? ",%s" : "%s",
-                                 kWeekDays[k]),
-                        kTextSize - length);
-    }
+    length = WeekDayList(rule->bWeekDay, text, kTextSize);
   }
-  // A list of weekdays can be wider than the days area, and the centred text
-  // would then lose its first and last days, so that every day from Sunday
-  // to Saturday would read like Monday to Friday. Such a text starts further
-  // left, in the free part of the time area, and if it still does not fit
-  // it ends in an ellipsis rather than being cut at both ends.
   UINT format = kTextFormat;
-  SetRect(&extent, 0, 0, 0, 0);
-  DrawTextA(dc, text, length, &extent, kMeasureFormat);
-  int width = extent.right - extent.left;
-  if (width > area.right - area.left) {
-    int left = area.right - width - h / 4;
-    if (left < timeEnd + h / 4) left = timeEnd + h / 4;
-    if (left < area.left) area.left = left;
-    if (width > area.right - area.left) format |= DT_END_ELLIPSIS;
+  bool fits = fit(&area);
+  if (!fits && !rule->bSpecialDay) {
+    length = WeekDayRanges(rule->bWeekDay, text, kTextSize);
+    fits = fit(&area);
   }
+  if (!fits) format |= DT_END_ELLIPSIS;
   DrawTextA(dc, text, length, &area, format);
 
   SetTextColor(dc, previousColor);

@@ -14,6 +14,7 @@ CKwMaskScheduleEngine::CKwMaskScheduleEngine()
       m_dwLastTick(0),
       m_nPendingRuleSec(kNoPendingRule),
       m_dwLastArmedDate(0),
+      m_nLastSwitchCount(0),
       m_bReportedNoReceiver(false) {}
 
 CKwMaskScheduleEngine::~CKwMaskScheduleEngine() { Destroy(); }

@@ -3,7 +3,10 @@
 #ifndef KW_MASK_SCHEDULE_ENGINE_H
 #define KW_MASK_SCHEDULE_ENGINE_H
 
+#include <stddef.h>
 #include <stdint.h>
+
+#include <string>
 
 #include "MaskSchedule.h"
 
@@ -38,6 +41,12 @@ class CKwMaskScheduleEngine {
   void UpdateSchedule(int index);
   int Load(const char* path);
   int Save(const char* path);
+  // Load and Save on bytes in memory instead of a file: the same reading,
+  // checks and reports as Load (name stands for the path in them), and the
+  // same bytes as Save would write. Internal to the library (the fuzzing
+  // targets compile it in); no host reaches them.
+  int LoadBytes(const void* data, size_t size, const char* name);
+  int SaveBytes(std::string* out);
 
   // Schedule state at a moment (CKwMaskSchedule::GetState, SwitchToState).
   // Read only: no rule flag and no timer field changes.
@@ -58,6 +67,10 @@ class CKwMaskScheduleEngine {
   // Calendar date the rules were last armed for, packed by KwPackDate
   // (0: never). A new date re-arms even on the same weekday.
   DWORD m_dwLastArmedDate;
+
+  // Commands the last evaluation delivered: the next one sizes its tables
+  // for as many.
+  int m_nLastSwitchCount;
 
   static constexpr int kNoPendingRule = 0x7FFFFFFF;
 

@@ -4,10 +4,14 @@
 // read no rule: a few comparisons on the host's time, one tick read and one
 // 64-bit subtraction. The rule list is walked only when the day changes and
 // when an evaluation is due.
+#include <stdint.h>
 #include <string.h>
 
-#include <unordered_map>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "KwListNodes.h"
 #include "KwLogger.h"
 #include "KwSeams.h"
 #include "MaskScheduleEngine.h"
@@ -19,7 +23,17 @@ const char kFunction[] = "CKwMaskScheduleEngine::OnTimer";
 // Countdown, in seconds, when no armed rule is pending for the rest of the day.
 const int64_t kNoRuleSeconds = 4294967295LL;
 
-typedef CKwArray<CKwMaskScheduleKwsSwitch, CKwMaskScheduleKwsSwitch&> CKwSwitchList;
+typedef KwListNodes<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> Rules;
+typedef Rules::Node RuleNode;
+
+// A hint to fetch the cache line at p; no effect on what the program does.
+inline void KwPrefetch(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
 
 int SecondsOfDay(const SYSTEMTIME& t) {
   return ((int)t.wHour * 60 + (int)t.wMinute) * 60 + (int)t.wSecond;
@@ -62,47 +76,194 @@ void ArmForDay(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
   engine.m_nCountdown = 0;
 }
 
-// Builds the switch list of one evaluation: one record per distinct unit
+// Builds the switch commands of one evaluation: one record per distinct unit
 // identifier, in order of first appearance. A unit met again takes the
-// values of the views the later rule enables; the others keep theirs. The
-// index from identifier to record keeps each unit's lookup constant, so the
-// merge is linear in the number of unit references.
+// values of the views the later rule enables; the others keep theirs.
+//
+// An evaluation reads every unit reference of every firing rule: that walk
+// over the unit nodes is the cost that cannot be avoided, and the merge is
+// laid out so that little else competes with it for the processor's caches.
+// Per reference it reads one small entry from the identifier index (an
+// array indexed by the identifier for the small non-negative identifiers
+// units usually have, an open-addressing table of 8-byte slots for the
+// others) and updates 24 bytes of merged values: the five values and the
+// views a later rule set. What only the first appearance decides (identity,
+// name, the first rule's enable flags) goes into the record, written once;
+// the merged values are copied in before delivery.
+//
+// Running out of memory for a new unit leaves that unit without a command in
+// this evaluation: nothing is recorded for it, so a later reference may still
+// create it.
 class CKwSwitchMerger {
  public:
-  explicit CKwSwitchMerger(CKwSwitchList& list) : m_list(list) {}
-
-  void MergeRule(MASK_SCHEDULE_EX& rule) {
-    CKwMaskScheduleKwsArray& units = rule.arKws;
-    const int count = units.GetSize();
-    for (int k = 0; k < count; ++k) {
-      CKwMaskScheduleKws& unit = units.GetAt(k);
-      std::unordered_map<int, CKwMaskScheduleKwsSwitch*>::iterator found = m_byId.find(unit.nId);
-      if (found != m_byId.end()) {
-        CKwMaskScheduleKwsSwitch& record = *found->second;
-        for (int v = 0; v < KW_VIEW_COUNT; ++v) {
-          if (rule.bEnable[v]) {
-            record.bMask[v] = rule.bMask[v];
-            record.bSet[v] = 1;
-          }
-        }
-        continue;
+  explicit CKwSwitchMerger(size_t expectedUnits) : m_table(&s_noSlot), m_tableMask(0), m_nHashed(0) {
+    // Room for as many commands as the previous evaluation delivered, so
+    // that the same schedule evaluated again does not grow its tables; a
+    // wrong guess costs only the growth.
+    if (expectedUnits) {
+      try {
+        m_records.reserve(expectedUnits);
+        m_values.reserve(expectedUnits);
+      } catch (...) {
       }
-      // A new unit: the rule's values and enable flags exactly as stored.
-      CKwMaskScheduleKwsSwitch record;
-      record.stKws = unit;
-      memcpy(record.bMask, rule.bMask, sizeof(record.bMask));
-      memcpy(record.bSet, rule.bEnable, sizeof(record.bSet));
-      if (!m_list.Add(record)) continue;  // no memory: no command for this unit now
-      // The new node is the last one and the list's cursor is on it, so this
-      // lookup takes no step. Nodes never move, so the pointer stays valid.
-      m_byId.emplace(unit.nId, &m_list.GetAt(m_list.GetSize() - 1));
     }
   }
 
+  // Merges every unit of a firing rule, in list order, and leaves the unit
+  // list's cursor where a walk by GetAt would.
+  void MergeRule(MASK_SCHEDULE_EX& rule) {
+    UnitNode* node = Units::Head(rule.arKws);
+    if (!node) return;
+    // What the rule does to a unit met before: an enabled view takes the
+    // rule's value (and-ed with 0, or-ed with the value), the others keep
+    // theirs (and-ed with all ones, or-ed with 0).
+    int keep[KW_VIEW_COUNT], put[KW_VIEW_COUNT];
+    uint32_t enabled = 0;
+    for (int v = 0; v < KW_VIEW_COUNT; ++v) {
+      const bool on = rule.bEnable[v] != 0;
+      keep[v] = on ? 0 : -1;
+      put[v] = on ? rule.bMask[v] : 0;
+      enabled |= on ? 1u << v : 0u;
+    }
+    for (; node; node = node->pNext) {
+      // Nodes allocated one after the other lie one after the other, so
+      // the end of this node shares a cache line with the start of the
+      // next one more often than not: asking for it now overlaps the two
+      // fetches of the walk.
+      KwPrefetch(&node->nIndex);
+      const CKwMaskScheduleKws& unit = node->item;
+      const uint32_t record = Lookup(unit.nId);
+      if (!record) {
+        AddRecord(unit, rule);
+      } else if (enabled) {
+        Values& values = m_values[record - 1];
+        for (int v = 0; v < KW_VIEW_COUNT; ++v) values.bMask[v] = (values.bMask[v] & keep[v]) | put[v];
+        values.nSetLater |= enabled;
+      }
+    }
+    Units::CursorToTail(rule.arKws);
+  }
+
+  // Copies the merged values into the records. Returns the number of
+  // records, in order of first appearance.
+  size_t Finish() {
+    for (size_t i = 0; i < m_records.size(); ++i) {
+      CKwMaskScheduleKwsSwitch& record = m_records[i];
+      const Values& values = m_values[i];
+      memcpy(record.bMask, values.bMask, sizeof(record.bMask));
+      for (int v = 0; v < KW_VIEW_COUNT; ++v)
+        if (values.nSetLater & (1u << v)) record.bSet[v] = 1;
+    }
+    return m_records.size();
+  }
+
+  CKwMaskScheduleKwsSwitch& Command(size_t i) { return m_records[i]; }
+
  private:
-  CKwSwitchList& m_list;
-  std::unordered_map<int, CKwMaskScheduleKwsSwitch*> m_byId;
+  typedef KwListNodes<CKwMaskScheduleKws, CKwMaskScheduleKws&> Units;
+  typedef Units::Node UnitNode;
+
+  // What later references change. bSet is 1 for a view a later reference
+  // set, and the first rule's enable flag (as stored) otherwise.
+  struct Values {
+    int bMask[KW_VIEW_COUNT];
+    uint32_t nSetLater;  // bit v: a later reference set view v
+  };
+  struct Slot {
+    int nId;
+    uint32_t nRecord;  // record number + 1; 0: free slot
+  };
+
+  static uint32_t Home(int id) {
+    uint32_t h = (uint32_t)id * 0x9E3779B1u;
+    return h ^ (h >> 16);
+  }
+
+  // Record number + 1 of the unit id, or 0 when it has none yet. An
+  // identifier may sit in the table although the direct index has grown
+  // over it since: both are asked.
+  uint32_t Lookup(int id) const {
+    if ((uint32_t)id < m_direct.size()) {
+      const uint32_t record = m_direct[(uint32_t)id];
+      if (record || m_nHashed == 0) return record;
+    }
+    for (uint32_t h = Home(id);; ++h) {
+      const Slot& slot = m_table[h & m_tableMask];
+      if (slot.nRecord == 0) return 0;
+      if (slot.nId == id) return slot.nRecord;
+    }
+  }
+
+  // A new unit: its record with the rule's values and enable flags exactly
+  // as stored. Every allocation comes first, so that running out of memory
+  // changes nothing that a later reference would see.
+  void AddRecord(const CKwMaskScheduleKws& unit, const MASK_SCHEDULE_EX& rule) {
+    const size_t count = m_records.size() + 1;
+    // Identifiers up to a few times the number of units go to the direct
+    // index; it never takes more than a few words per unit.
+    const bool direct = unit.nId >= 0 && (size_t)unit.nId < 4 * count + 4096;
+    try {
+      if (m_records.capacity() < count) m_records.reserve(2 * count);
+      if (m_values.capacity() < count) m_values.reserve(2 * count);
+      if (direct && (size_t)unit.nId >= m_direct.size())
+        m_direct.resize(std::max((size_t)unit.nId + 1, 2 * m_direct.size()));
+      if (!direct && 2 * (m_nHashed + 1) > m_tableMask + 1) Grow();
+    } catch (...) {
+      return;  // no memory: no command for this unit now
+    }
+    m_records.emplace_back();  // within capacity: cannot fail
+    CKwMaskScheduleKwsSwitch& record = m_records.back();
+    record.stKws = unit;
+    memcpy(record.bSet, rule.bEnable, sizeof(record.bSet));
+    m_values.emplace_back();
+    Values& values = m_values.back();
+    memcpy(values.bMask, rule.bMask, sizeof(values.bMask));
+    values.nSetLater = 0;
+    if (direct) {
+      m_direct[(size_t)unit.nId] = (uint32_t)count;
+    } else {
+      Insert(unit.nId, (uint32_t)count);
+      ++m_nHashed;
+    }
+  }
+
+  void Insert(int id, uint32_t record) {
+    for (uint32_t h = Home(id);; ++h) {
+      Slot& slot = m_table[h & m_tableMask];
+      if (slot.nRecord == 0) {
+        slot.nId = id;
+        slot.nRecord = record;
+        return;
+      }
+    }
+  }
+
+  // Doubles the table (at most half full, so probes stay short and a free
+  // slot always exists).
+  void Grow() {
+    const size_t oldSlots = m_tableMask + 1;
+    const size_t slots = oldSlots < 256 ? 256 : 2 * oldSlots;
+    std::unique_ptr<Slot[]> table(new Slot[slots]());
+    Slot* old = m_table;
+    m_table = table.get();
+    m_tableMask = slots - 1;
+    for (size_t i = 0; i < oldSlots; ++i)
+      if (old[i].nRecord) Insert(old[i].nId, old[i].nRecord);
+    m_ownTable = std::move(table);
+  }
+
+  static Slot s_noSlot;  // the table before the first hashed unit: one free slot
+
+  Slot* m_table;
+  size_t m_tableMask;
+  size_t m_nHashed;
+  std::unique_ptr<Slot[]> m_ownTable;
+  std::vector<uint32_t> m_direct;
+  std::vector<Values> m_values;
+  std::vector<CKwMaskScheduleKwsSwitch> m_records;
 };
+
+CKwSwitchMerger::Slot CKwSwitchMerger::s_noSlot = {0, 0};
 
 // Fires every armed rule whose time of day has come, delivers the merged
 // commands and sets the countdown to the nearest rule still pending.
@@ -114,13 +275,14 @@ void Evaluate(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
   engine.m_nCountdown = kNoRuleSeconds;
   engine.m_nPendingRuleSec = CKwMaskScheduleEngine::kNoPendingRule;
 
-  CKwSwitchList switches;
-  CKwSwitchMerger merger(switches);
+  CKwSwitchMerger merger((size_t)engine.m_nLastSwitchCount);
 
+  // One pass over the rule nodes; afterwards the list's cursor is where a
+  // walk by GetAt over every position would have left it.
   CKwMaskScheduleArray& rules = engine.m_arSchedule;
-  const int count = rules.GetSize();
-  for (int i = 0; i < count; ++i) {
-    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+  int i = 0;
+  for (RuleNode* node = Rules::Head(rules); node; node = node->pNext, ++i) {
+    MASK_SCHEDULE_EX& rule = node->item;
     if (!rule.bActive) continue;
     const int ruleSec = SecondsOfDay(rule.stTime);
     if (nowSec < ruleSec) {
@@ -135,11 +297,13 @@ void Evaluate(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
       merger.MergeRule(rule);
     }
   }
+  Rules::CursorToTail(rules);
 
   // Each command is delivered under the engine's guard: a host that throws
   // loses only that command.
-  const int switchCount = switches.GetSize();
-  for (int i = 0; i < switchCount; ++i) engine.MaskSwitch(switches.GetAt(i));
+  const size_t switchCount = merger.Finish();
+  engine.m_nLastSwitchCount = (int)switchCount;
+  for (size_t k = 0; k < switchCount; ++k) engine.MaskSwitch(merger.Command(k));
 
   engine.m_nCountdown *= 1000;
   // Time spent in the host's MaskSwitch does not count against the new

@@ -41,7 +41,7 @@ class CKwArray {
     int nIndex;
   };
 
-  CKwArray() : m_pHead(0), m_pTail(0), m_pCursor(0), m_nCount(0) {}
+  KW_HOST_INLINE CKwArray() : m_pHead(0), m_pTail(0), m_pCursor(0), m_nCount(0) {}
   // Copies are deep: every item is copied into nodes of the new list.
   CKwArray(const CKwArray& other);
   CKwArray& operator=(const CKwArray& other);
@@ -110,7 +110,7 @@ class CKwArrayP : public CKwArray<TYPE, ARG_TYPE> {
  public:
   CKwArrayP();
   virtual ~CKwArrayP();
-  CRITICAL_SECTION* GetCriticalSection() { return &m_cs; }
+  KW_HOST_INLINE CRITICAL_SECTION* GetCriticalSection() { return &m_cs; }
 
  private:
   CKwArrayP(const CKwArrayP&);             // not copyable: one section each

@@ -39,13 +39,19 @@ struct KwDialogLayout;
 // Exit. Every change goes to the schedule at once:
 // - Add opens the property dialog on a new empty rule and, on OK, stores a
 //   copy with CKwMaskSchedule::Add (armed at once); the new rule is the last
-//   row and no row is selected.
-// - Edit opens the property dialog on the selected stored rule itself and,
-//   on OK, calls UpdateSchedule for it; the selection stays.
-// - Delete removes the selected rule without asking; no row is selected.
-// - Edit and Delete without a selected row do nothing.
-// - Exit, Escape and the close box end the dialog with 2; Enter and double
-//   clicks do nothing.
+//   row, selected and scrolled into view.
+// - Edit, or a double click on a row, opens the property dialog on the
+//   selected stored rule itself and, on OK, calls UpdateSchedule for it; the
+//   selection stays.
+// - Delete removes the selected rule without asking; the next rule (after
+//   the last one: the new last rule) is selected.
+// - Edit and Delete without a selected row do nothing. The list keeps its
+//   scroll position through every change.
+// - While a property dialog is open, the list takes no command, whatever
+//   input reaches it: there is never more than one property dialog, and
+//   the rule it edits stays until it closes.
+// - Exit, Escape and the close box end the dialog with 2; Enter does
+//   nothing (no button is the default).
 class KW_API CKwMaskScheduleDlg {
  public:
   CKwMaskScheduleDlg();
@@ -78,9 +84,9 @@ class KW_API CKwMaskScheduleDlg {
   void OnButtonEdit();
   void OnButtonDelete();
   void OnButtonCancel();
-  // Fills the list box with one row per stored rule; refill also empties it
-  // first and repaints it.
-  void FillList(bool refill);
+  // Brings the list box in line with the stored rules, one row per rule in
+  // their order, keeping its scroll position; repaint also repaints it.
+  void FillList(bool repaint);
 
   HWND m_hWnd;
   HBITMAP m_hBitmap[2][KW_VIEW_COUNT];  // [0]: masked icons, [1]: unmasked
@@ -93,14 +99,30 @@ class KW_API CKwMaskScheduleDlg {
 // whether it switches the hidden zone on or off, the time of day, either the
 // weekdays or one special date, and the units it applies to (picked from the
 // host's units, matched by nId). The rule is written only when the user
-// presses OK, and then whole: every MASK_SCHEDULE field, the unit list
-// rebuilt from the ticked units in the host's order with the host's names.
-// OK checks nothing; a rule without views, days or units is stored as it is.
-// bActive of a stored rule is left alone: re-arming it is the caller's job.
+// presses OK. OK checks nothing; a rule without views, days or units is
+// stored as it is. bActive of a stored rule is left alone: re-arming it is
+// the caller's job.
 //
-// The time picker shows the rule's time of day; when stTime carries no valid
-// date (a rule built by a program often sets only the time), it shows that
-// time on today's date, so that OK keeps the rule's time.
+// What OK writes:
+// - bEnable and bMask from the check boxes (0 or 1; bMask 0 for a view the
+//   rule does not control), and the weekdays or the special day.
+// - The time: the time picker shows the rule's time of day; when stTime
+//   carries no valid date (a rule built by a program often sets only the
+//   time), it shows that time on today's date. OK writes only wHour,
+//   wMinute and wSecond into the rule's own stTime, and only when the
+//   person changed the time: its date fields and milliseconds stay as they
+//   were. Likewise a special day's stDate gets a new wYear, wMonth, wDay and
+//   wDayOfWeek only when the person changed the date; a rule that becomes a
+//   special day gets the date picker's whole value.
+// - The units: the ticked units, in the host's order and under the host's
+//   names (a ticked unit that the rule holds under the same name keeps the
+//   rule's own record, all 260 bytes of it), then every unit of the rule
+//   whose nId the host's array does not list, in the rule's order. Those
+//   are not shown, so no one can untick them; they are kept. Without a
+//   host array (units null) every unit of the rule is kept.
+// So OK without a change leaves the rule byte for byte as it was, provided
+// its flags are 0 or 1 and its listed units stand in the host's order under
+// the host's names, before any unit the host does not list.
 class KW_API CKwMaskScheduleEditDlg {
  public:
   CKwMaskScheduleEditDlg();
@@ -110,9 +132,9 @@ class KW_API CKwMaskScheduleEditDlg {
 
   // Edits rule (template 184). schedule is only stored; units are the host's
   // units (null: the unit list stays empty, an ERROR is logged, and OK
-  // stores no units). Returns 1 after OK (rule written), 2 after Cancel,
-  // Escape or the close box (rule untouched). rule null: logs an ERROR and
-  // returns (unsigned int)-1 at once.
+  // keeps the rule's units). Returns 1 after OK (rule written), 2 after
+  // Cancel, Escape or the close box (rule untouched). rule null: logs an
+  // ERROR and returns (unsigned int)-1 at once.
   unsigned int DoModal(CKwMaskSchedule* schedule, CKwMaskScheduleKwsArray* units, HWND parent,
                        MASK_SCHEDULE* rule);
   // Destroys the window if it still exists and releases the view icons.

@@ -1,43 +1,28 @@
-#include <atomic>
-
+// The clock seam: the system clocks unless a test has set its own
+// (KwSeamState.h).
 #include "KwPlatformApi.h"
+#include "KwSeamState.h"
 #include "KwSeams.h"
-#include "KwTestSeam.h"
 
-namespace {
+namespace kwseam {
 
 std::atomic<bool> g_tickSet(false);
 std::atomic<DWORD> g_tick(0);
 std::atomic<bool> g_timeSet(false);
-SYSTEMTIME g_time;  // written by a test before g_timeSet is raised
+SYSTEMTIME g_time;
 
-}  // namespace
+}  // namespace kwseam
 
 DWORD KwTickCount() {
-  if (g_tickSet.load(std::memory_order_acquire)) return g_tick.load(std::memory_order_relaxed);
+  if (kwseam::g_tickSet.load(std::memory_order_acquire))
+    return kwseam::g_tick.load(std::memory_order_relaxed);
   return GetTickCount();
 }
 
 void KwLocalTime(SYSTEMTIME* now) {
-  if (g_timeSet.load(std::memory_order_acquire)) {
-    *now = g_time;
+  if (kwseam::g_timeSet.load(std::memory_order_acquire)) {
+    *now = kwseam::g_time;
     return;
   }
   GetLocalTime(now);
-}
-
-void KwTestSetTickCount(DWORD tick) {
-  g_tick.store(tick, std::memory_order_relaxed);
-  g_tickSet.store(true, std::memory_order_release);
-}
-
-void KwTestSetLocalTime(const SYSTEMTIME* now) {
-  g_timeSet.store(false, std::memory_order_release);
-  g_time = *now;
-  g_timeSet.store(true, std::memory_order_release);
-}
-
-void KwTestReleaseClock() {
-  g_tickSet.store(false, std::memory_order_release);
-  g_timeSet.store(false, std::memory_order_release);
 }

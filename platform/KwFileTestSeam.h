@@ -1,5 +1,6 @@
 // Fault injection for the file seam (DurableFile.h), for the library's own
-// tests; not part of the public interface and not installed.
+// tests; not part of the public interface and not installed. Like the other
+// test hooks (KwTestSeam.h), defined only in the test builds.
 #ifndef KW_FILE_TEST_SEAM_H
 #define KW_FILE_TEST_SEAM_H
 

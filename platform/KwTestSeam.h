@@ -1,5 +1,7 @@
 // Hooks for the library's own tests; not part of the public interface and
-// not installed. Exported so that tests can drive the shared library.
+// not installed. Defined in TestHooks.cpp, which only the test builds
+// contain (the internal static variant on Linux, the test DLL on Windows,
+// which exports them); no shipped binary has them.
 #ifndef KW_TEST_SEAM_H
 #define KW_TEST_SEAM_H
 

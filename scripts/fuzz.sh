@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds the schedule file fuzzer with clang (libFuzzer + AddressSanitizer) in
-# its own build folder and runs it. Any crash, leak, oversized allocation or
-# failed round-trip check makes the script fail.
+# Builds the fuzzing targets with clang (libFuzzer + AddressSanitizer) in their
+# own build folder and runs them one after the other:
+# - load_fuzzer: the schedule file reader, on bytes in memory, with a round
+#   trip through the writer (two thirds of the time);
+# - json_import_fuzzer: 'maskschedule import' on JSON documents (the rest).
+# Any crash, leak, oversized allocation or failed check makes the script fail.
+# The seeds are generated (scripts/fuzz_corpus.py); new inputs go to working
+# corpora in the build folder.
 #
-#   scripts/fuzz.sh                  # 60 seconds
+#   scripts/fuzz.sh                  # 60 seconds in all
 #   FUZZ_SECONDS=600 scripts/fuzz.sh
 #
 # Environment: FUZZ_SECONDS (default 60), FUZZ_BUILD_DIR (default
@@ -21,32 +26,39 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
 mkdir -p "$build"
-# The library, instrumented for coverage and ASan; tests, tools and
-# benchmarks are not needed.
+# Only the fuzzing targets: they compile the engine and the tool's import
+# themselves (instrumented); the library, tests, tools and benchmarks are not
+# built.
 cmake -S "$root" -B "$build" "${generator[@]}" \
   -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" \
   -DMASKSCHEDULE_BUILD_TESTS=OFF -DMASKSCHEDULE_BUILD_BENCH=OFF -DMASKSCHEDULE_BUILD_TOOLS=OFF \
+  -DMASKSCHEDULE_BUILD_FUZZERS=ON \
   >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" --target MaskSchedule -j"$jobs"
+cmake --build "$build" --target load_fuzzer json_import_fuzzer -j"$jobs"
 
-"$cxx" -std=c++17 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer -Wall -Wextra \
-  -I"$root/include" -I"$root/platform/posix" \
-  "$root/tests/fuzz/load_fuzzer.cpp" \
-  -L"$build" -lMaskSchedule -Wl,-rpath,"$build" \
-  -o "$build/load_fuzzer"
+rm -rf "$build/seeds"
+python3 "$root/scripts/fuzz_corpus.py" --load "$build/seeds/load" --json "$build/seeds/json" \
+  --json-dict "$build/seeds/json.dict"
+mkdir -p "$build/corpus/load" "$build/corpus/json" "$build/artifacts"
 
-# New inputs go to a working corpus; the committed seeds stay as they are.
-mkdir -p "$build/corpus" "$build/artifacts"
+load_seconds=$(( seconds * 2 / 3 ))
+json_seconds=$(( seconds - load_seconds ))
 cd "$build"
-./load_fuzzer \
-  -max_total_time="$seconds" \
-  -rss_limit_mb=1024 \
-  -malloc_limit_mb=64 \
-  -max_len=16384 \
-  -timeout=10 \
-  -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" \
-  "$build/corpus" "$root/tests/fuzz/corpus"
+run() {  # name seconds max_len corpus seeds [options]
+  local name=$1 time=$2 len=$3 corpus=$4 seeds=$5
+  shift 5
+  echo "--- $name, $time seconds"
+  "./tests/fuzz/$name" \
+    -max_total_time="$time" \
+    -rss_limit_mb=1024 \
+    -malloc_limit_mb=64 \
+    -max_len="$len" \
+    -timeout=10 \
+    -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$name-" \
+    "$@" "$corpus" "$seeds"
+}
+run load_fuzzer "$load_seconds" 16384 "$build/corpus/load" "$build/seeds/load"
+run json_import_fuzzer "$json_seconds" 8192 "$build/corpus/json" "$build/seeds/json" \
+  -dict="$build/seeds/json.dict"

@@ -99,16 +99,13 @@ for arch in $archs; do
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMASKSCHEDULE_BUILD_BENCH=OFF >/dev/null
   cmake --build "$root/$dir" -j "$jobs" >/dev/null
 
-  # The DLL exports what hosts link against.
-  objdump=$arch-w64-mingw32-objdump
-  exports=$("$objdump" -p "$root/$dir/bin/MaskSchedule.dll")
-  for symbol in CKwMaskSchedule CKwLogger CKwArrayP KwStructuredCall KwTestSetTickCount \
-      CKwMaskScheduleDlg CKwMaskScheduleEditDlg GetState SwitchToState; do
-    if ! printf '%s\n' "$exports" | grep -q "$symbol"; then
-      echo "MaskSchedule.dll ($arch) does not export $symbol" >&2
-      status=1
-    fi
-  done
+  # The shipped DLL exports what the installed headers declare and nothing
+  # else: its export table against the committed list (a difference is a
+  # readable diff; scripts/check-exports.sh --update rewrites the list when
+  # the change is meant).
+  echo "== $arch: exported interface"
+  OBJDUMP=$arch-w64-mingw32-objdump "$root/scripts/check-exports.sh" \
+    "$root/$dir/bin/MaskSchedule.dll" "$root/abi/MaskSchedule-$arch.dll.exports" || status=1
 
   if [ "$arch" = i686 ] && ! can_run_32bit "$root/$dir"; then
     echo "== $arch: tests NOT RUN: this machine's kernel cannot run 32-bit programs (32-bit Wine)"

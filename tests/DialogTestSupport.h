@@ -86,6 +86,35 @@ inline std::string Describe(const MASK_SCHEDULE& r) {
   return s;
 }
 
+// Every byte of a rule as the schedule file keeps it, in hex, a field to a
+// group: the flags, the time record, the whole weekday/date storage, and
+// each unit's identifier and all 260 bytes of its name (those after a
+// terminator included). Equal texts mean byte-identical rules.
+inline std::string Bytes(const MASK_SCHEDULE& r) {
+  std::string s;
+  auto add = [&s](const void* data, size_t size) {
+    static const char kHex[] = "0123456789abcdef";
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      s += kHex[p[i] >> 4];
+      s += kHex[p[i] & 15];
+    }
+    s += ' ';
+  };
+  add(r.bMask, sizeof(r.bMask));
+  add(r.bEnable, sizeof(r.bEnable));
+  add(&r.stTime, sizeof(r.stTime));
+  add(&r.bSpecialDay, sizeof(r.bSpecialDay));
+  add(r.bWeekDay, sizeof(r.bWeekDay));
+  auto& units = const_cast<CKwMaskScheduleKwsArray&>(r.arKws);
+  for (int i = 0; i < units.GetSize(); ++i) {
+    s += "| ";
+    add(&units.GetAt(i).nId, sizeof(int));
+    add(units.GetAt(i).szName, sizeof(units.GetAt(i).szName));
+  }
+  return s;
+}
+
 // A weekday rule with some views, a time and units.
 inline MASK_SCHEDULE MakeRule(SYSTEMTIME time, std::initializer_list<int> days,
                               std::initializer_list<std::pair<int, const char*>> units = {}) {

@@ -115,7 +115,12 @@ inline bool IsLiveBitmap(HBITMAP bitmap) {
   return bitmap && GetObjectA(bitmap, sizeof(bm), &bm) == sizeof(bm);
 }
 
-inline HMODULE LibraryModule() { return GetModuleHandleA("MaskSchedule.dll"); }
+// The module with the library's resources (the build names it: the test DLL
+// on Windows).
+#ifndef KW_LIBRARY_MODULE
+#define KW_LIBRARY_MODULE "MaskSchedule.dll"
+#endif
+inline HMODULE LibraryModule() { return GetModuleHandleA(KW_LIBRARY_MODULE); }
 
 // A bitmap resource of the library, loaded by the caller (who deletes it).
 inline HBITMAP LoadLibraryBitmap(int id) {

@@ -75,52 +75,9 @@ TEST_F(EditDialogTest, NewRuleOpensBlankAndOkStoresItAsShown) {
 
   EXPECT_EQ(1u, Run(script, &rule));
   ASSERT_TRUE(script.Done()) << script.Report();
-  for (int v = 0; v < KW_VIEW_COUNT; ++v) {
-    EXPECT_EQ(0, rule.bEnable[v]);
-    EXPECT_EQ(0, rule.bMask[v]);
-  }
-  EXPECT_EQ("00:00:00", HMS(rule.stTime));
-  EXPECT_EQ(today, YMD(rule.stTime));
-  EXPECT_EQ(0, rule.bSpecialDay);
-  for (int d = 0; d < 7; ++d) EXPECT_EQ(0, rule.bWeekDay[d]) << "day " << d;
-  EXPECT_EQ(0, rule.arKws.GetSize());
-}
-
-// The time picker shows the rule's time of day, on today's date when the
-// rule carries no date of its own, and OK keeps it.
-struct TimeCase {
-  const char* name;
-  SYSTEMTIME stored;    // the rule's stTime
-  const char* shown;    // hh:mm:ss the picker opens with
-  const char* date;     // its date; null: today
-  SYSTEMTIME set;       // a value the user picks; wYear 0: none
-  const char* written;  // hh:mm:ss stored by OK
-  const char* writtenDate;  // null: today
-};
-void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
-
-class EditDialogTimeTest : public EditDialogTest, public ::testing::WithParamInterface<TimeCase> {};
-
-TEST_P(EditDialogTimeTest, PickerShowsTheRulesTimeAndOkStoresThePickersValue) {
-  const TimeCase& c = GetParam();
-  MASK_SCHEDULE rule;
-  rule.stTime = c.stored;
-  std::string today = Today();
-  DialogDriver script;
-  script.WaitFor(kEditCaption).Do("time shown", [&](HWND dlg) {
-    SYSTEMTIME shown = Picker(dlg, ids::kTime);
-    EXPECT_EQ(c.shown, HMS(shown));
-    EXPECT_EQ(c.date ? c.date : today, YMD(shown));
-    if (c.set.wYear) {
-      EXPECT_TRUE(SetPicker(dlg, ids::kTime, c.set));
-    }
-  });
-  script.Click(ids::kOk);
-
-  EXPECT_EQ(1u, Run(script, &rule));
-  ASSERT_TRUE(script.Done()) << script.Report();
-  EXPECT_EQ(c.written, HMS(rule.stTime));
-  EXPECT_EQ(c.writtenDate ? c.writtenDate : today, YMD(rule.stTime));
+  // Nothing was changed, so the rule is still all zero: the time record
+  // keeps its (missing) date rather than taking today's from the picker.
+  EXPECT_EQ(Bytes(MASK_SCHEDULE()), Bytes(rule));
 }
 
 SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second) {
@@ -131,16 +88,80 @@ SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second) {
   return t;
 }
 
+// Every field of a time record.
+std::string Fields(const SYSTEMTIME& t) {
+  return std::to_string(t.wYear) + "-" + std::to_string(t.wMonth) + "-" + std::to_string(t.wDay) +
+         " dow " + std::to_string(t.wDayOfWeek) + " " + HMS(t) + "." +
+         std::to_string(t.wMilliseconds);
+}
+
+// The time picker shows the rule's time of day, on today's date when the
+// rule's time record carries no date (the picker needs one). OK writes the
+// hours, minutes and seconds into the rule's own record and nothing else of
+// it; a time the person did not change is not written at all.
+struct TimeCase {
+  const char* name;
+  SYSTEMTIME stored;    // the rule's stTime
+  const char* shown;    // hh:mm:ss the picker opens with; null: not checked
+  const char* date;     // its date; null: today
+  SYSTEMTIME set;       // a value the person picks; wYear 0: none
+  SYSTEMTIME written;   // stTime after OK, every field
+};
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
+
+class EditDialogTimeTest : public EditDialogTest, public ::testing::WithParamInterface<TimeCase> {};
+
+TEST_P(EditDialogTimeTest, PickerShowsTheRulesTimeAndOkWritesOnlyTheTimeOfDay) {
+  const TimeCase& c = GetParam();
+  MASK_SCHEDULE rule;
+  rule.stTime = c.stored;
+  std::string today = Today();
+  DialogDriver script;
+  script.WaitFor(kEditCaption).Do("time shown", [&](HWND dlg) {
+    SYSTEMTIME shown = Picker(dlg, ids::kTime);
+    if (c.shown) {
+      EXPECT_EQ(c.shown, HMS(shown));
+    }
+    EXPECT_EQ(c.date ? c.date : today, YMD(shown));
+    if (c.set.wYear) {
+      EXPECT_TRUE(SetPicker(dlg, ids::kTime, c.set));
+    }
+  });
+  script.Click(ids::kOk);
+
+  EXPECT_EQ(1u, Run(script, &rule));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(Fields(c.written), Fields(rule.stTime));
+}
+
+SYSTEMTIME WithDayAndMs(SYSTEMTIME t, int dayOfWeek, int ms) {
+  t.wDayOfWeek = (WORD)dayOfWeek;
+  t.wMilliseconds = (WORD)ms;
+  return t;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Time, EditDialogTimeTest,
     ::testing::Values(
-        TimeCase{"ZeroFilled", SYSTEMTIME{}, "00:00:00", nullptr, SYSTEMTIME{}, "00:00:00", nullptr},
+        TimeCase{"ZeroFilled", SYSTEMTIME{}, "00:00:00", nullptr, SYSTEMTIME{}, SYSTEMTIME{}},
         TimeCase{"TimeWithoutDate", TimeOfDay(7, 5, 0), "07:05:00", nullptr, SYSTEMTIME{},
-                 "07:05:00", nullptr},
-        TimeCase{"DateAndTime", At(2024, 3, 5, 18, 30, 15), "18:30:15", "2024-03-05",
-                 SYSTEMTIME{}, "18:30:15", "2024-03-05"},
+                 TimeOfDay(7, 5, 0)},
+        TimeCase{"DateAndTime", WithDayAndMs(At(2024, 3, 5, 18, 30, 15), 2, 250), "18:30:15",
+                 "2024-03-05", SYSTEMTIME{}, WithDayAndMs(At(2024, 3, 5, 18, 30, 15), 2, 250)},
+        // The date and day of the week are not checked against each other.
+        TimeCase{"DateWithAnotherWeekday", WithDayAndMs(At(2024, 3, 5, 6, 0, 0), 6, 0), "06:00:00",
+                 "2024-03-05", SYSTEMTIME{}, WithDayAndMs(At(2024, 3, 5, 6, 0, 0), 6, 0)},
+        // Out of range: the picker shows some valid time; confirmed
+        // unchanged, the rule keeps its own.
+        TimeCase{"TimeOutOfRange", TimeOfDay(25, 61, 0), nullptr, nullptr, SYSTEMTIME{},
+                 TimeOfDay(25, 61, 0)},
         TimeCase{"UserPicksATime", TimeOfDay(7, 5, 0), "07:05:00", nullptr,
-                 At(2025, 6, 1, 13, 14, 15), "13:14:15", "2025-06-01"}),
+                 At(2025, 6, 1, 13, 14, 15), TimeOfDay(13, 14, 15)},
+        TimeCase{"UserPicksATimeOnADatedRule", WithDayAndMs(At(2024, 3, 5, 18, 30, 15), 2, 250),
+                 "18:30:15", "2024-03-05", WithDayAndMs(At(2025, 6, 1, 6, 7, 8), 0, 0),
+                 WithDayAndMs(At(2024, 3, 5, 6, 7, 8), 2, 250)},
+        TimeCase{"UserFixesATimeOutOfRange", TimeOfDay(25, 61, 0), nullptr, nullptr,
+                 At(2025, 6, 1, 23, 0, 1), TimeOfDay(23, 0, 1)}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditDialogTest, UseViewButtonsFollowTheirEnableBoxes) {
@@ -302,6 +323,8 @@ TEST_F(EditDialogTest, SpecialDayRuleOpensOnItsDateAndCanGoBackToWeekdays) {
 }
 
 // Units: listed in the host's order under the host's names, checked by nId.
+// OK stores the ticked ones in the host's order under the host's names, then
+// the rule's units that the host does not list, in the rule's order.
 struct UnitCase {
   const char* name;
   std::vector<std::pair<int, std::string>> ruleUnits;
@@ -348,11 +371,21 @@ INSTANTIATE_TEST_SUITE_P(
     Units, EditDialogUnitTest,
     ::testing::Values(
         UnitCase{"NoUnits", {}, {false, false, false, false}, {}, {}},
-        UnitCase{"HostNamesWinAndUnknownIdsGo",
-                 {{2, "old name"}, {9, "gone"}},
+        UnitCase{"HostNamesWinAndUnknownIdsStay",
+                 {{2, "old name"}, {9, "elsewhere"}},
                  {false, true, false, true},
                  {},
-                 {{2, "south gate"}, {2, "south annex"}}},
+                 {{2, "south gate"}, {2, "south annex"}, {9, "elsewhere"}}},
+        UnitCase{"UnknownIdsFollowTheTickedOnesInTheirOrder",
+                 {{9, "nine"}, {3, "east"}, {7, "seven"}, {8, "eight"}},
+                 {false, false, true, false},
+                 {0},
+                 {{1, "north gate"}, {3, "east gate"}, {9, "nine"}, {7, "seven"}, {8, "eight"}}},
+        UnitCase{"UnknownIdsStayWhenEveryListedUnitIsCleared",
+                 {{1, "north"}, {8, "eight"}},
+                 {true, false, false, false},
+                 {0},
+                 {{8, "eight"}}},
         UnitCase{"StoredInTheHostsOrder",
                  {{3, "east"}, {1, "north"}},
                  {true, false, true, false},
@@ -378,7 +411,8 @@ class EditDialogCloseTest : public EditDialogTest, public ::testing::WithParamIn
 
 TEST_P(EditDialogCloseTest, OnlyOkWritesTheRule) {
   const CloseCase& c = GetParam();
-  MASK_SCHEDULE rule = MakeRule(At(2020, 1, 2, 7, 5, 0), {1, 5}, {{2, "old name"}, {9, "gone"}});
+  MASK_SCHEDULE rule =
+      MakeRule(At(2020, 1, 2, 7, 5, 0), {1, 5}, {{2, "old name"}, {9, "elsewhere"}});
   rule.bEnable[0] = rule.bMask[0] = 1;
   rule.bEnable[4] = 1;
   std::string before = Describe(rule);
@@ -401,12 +435,12 @@ TEST_P(EditDialogCloseTest, OnlyOkWritesTheRule) {
   if (c.result == 2) {
     EXPECT_EQ(before, Describe(rule));
   } else {
-    MASK_SCHEDULE expected = MakeRule(At(2021, 2, 3, 16, 17, 18), {0, 1, 5},
-                                      {{1, "north gate"}, {2, "south gate"}});
+    // The picked time of day on the rule's own date; the unit the host does
+    // not list stays, after the ticked ones.
+    MASK_SCHEDULE expected = MakeRule(At(2020, 1, 2, 16, 17, 18), {0, 1, 5},
+                                      {{1, "north gate"}, {2, "south gate"}, {9, "elsewhere"}});
     expected.bEnable[2] = expected.bMask[2] = 1;
     expected.bEnable[4] = expected.bMask[4] = 1;
-    expected.stTime.wDayOfWeek = rule.stTime.wDayOfWeek;  // the picker's own
-    expected.stTime.wMilliseconds = rule.stTime.wMilliseconds;
     EXPECT_EQ(Describe(expected), Describe(rule));
   }
 }
@@ -421,18 +455,153 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CloseBox", [](DialogDriver& s) { s.CloseBox(); }, 2}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
-TEST_F(EditDialogTest, WithoutUnitsTheListStaysEmptyAndOneErrorIsLogged) {
+// A unit name that fills all 260 bytes, without a terminator.
+CKwMaskScheduleKws FullName(int id, char fill) {
+  CKwMaskScheduleKws unit;
+  unit.nId = id;
+  for (int i = 0; i < KW_NAME_SIZE; ++i) unit.szName[i] = (char)(fill + i % 26);
+  return unit;
+}
+
+// A unit whose name has bytes after its terminator, as a host that does not
+// clear its records leaves them.
+CKwMaskScheduleKws NameWithTail(int id, const char* name) {
+  CKwMaskScheduleKws unit;
+  memset(&unit, 0x5A, sizeof(unit));
+  unit.nId = id;
+  memcpy(unit.szName, name, strlen(name) + 1);
+  return unit;
+}
+
+// OK without a change leaves every byte of the rule as it was: the time
+// record without a date, fields the pickers cannot show, a special date's
+// other fields, the rest of the weekday/date storage, names with bytes after
+// their terminator or none at all, and units the host does not list.
+struct UnchangedCase {
+  const char* name;
+  std::function<MASK_SCHEDULE()> rule;
+};
+void PrintTo(const UnchangedCase& c, std::ostream* os) { *os << c.name; }
+
+class EditDialogUnchangedTest : public EditDialogTest,
+                                public ::testing::WithParamInterface<UnchangedCase> {
+ protected:
+  EditDialogUnchangedTest() {
+    hostUnits.Add(tail);
+    hostUnits.Add(full);
+  }
+  CKwMaskScheduleKws tail = NameWithTail(5, "loading bay");
+  CKwMaskScheduleKws full = FullName(6, 'a');
+};
+
+TEST_P(EditDialogUnchangedTest, OkWithoutAChangeLeavesTheRuleByteForByte) {
+  MASK_SCHEDULE rule = GetParam().rule();
+  std::string before = Bytes(rule);
+  DialogDriver script;
+  script.WaitFor(kEditCaption).Click(ids::kOk);
+  EXPECT_EQ(1u, Run(script, &rule));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(before, Bytes(rule));
+}
+
+MASK_SCHEDULE Controlled(MASK_SCHEDULE rule) {
+  rule.bEnable[0] = rule.bMask[0] = 1;
+  rule.bEnable[3] = 1;
+  return rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unchanged, EditDialogUnchangedTest,
+    ::testing::Values(
+        UnchangedCase{"NewRule", [] { return MASK_SCHEDULE(); }},
+        UnchangedCase{"TimeWithoutDate",
+                      [] { return Controlled(MakeRule(TimeOfDay(7, 5, 9), {1, 2, 3, 4, 5},
+                                                      {{1, "north gate"}, {2, "south gate"}})); }},
+        UnchangedCase{"DatedTimeWithMilliseconds",
+                      [] {
+                        MASK_SCHEDULE r = MakeRule(At(2020, 1, 2, 22, 0, 0), {0, 6});
+                        r.stTime.wDayOfWeek = 4;
+                        r.stTime.wMilliseconds = 999;
+                        return r;
+                      }},
+        UnchangedCase{"TimeOutOfRange", [] { return MakeRule(TimeOfDay(24, 0, 60), {3}); }},
+        UnchangedCase{"SpecialDayWithItsOwnFields",
+                      [] {
+                        MASK_SCHEDULE r;
+                        r.stTime = TimeOfDay(9, 0, 0);
+                        r.bWeekDay[4] = r.bWeekDay[5] = r.bWeekDay[6] = 1;  // beyond the date
+                        r.bSpecialDay = 1;
+                        r.stDate = At(2026, 12, 25, 13, 14, 15);
+                        r.stDate.wDayOfWeek = 0;  // 25 December 2026 is a Friday
+                        r.stDate.wMilliseconds = 7;
+                        return Controlled(r);
+                      }},
+        UnchangedCase{"SpecialDateOutOfRange",
+                      [] {
+                        MASK_SCHEDULE r;
+                        r.bSpecialDay = 1;
+                        r.stDate = Date(2026, 13, 40);
+                        return r;
+                      }},
+        UnchangedCase{"NamesWithATailOrWithoutATerminator",
+                      [] {
+                        MASK_SCHEDULE r = MakeRule(TimeOfDay(6, 0, 0), {1});
+                        CKwMaskScheduleKws tail = NameWithTail(5, "loading bay");
+                        CKwMaskScheduleKws full = FullName(6, 'a');
+                        r.arKws.Add(tail);
+                        r.arKws.Add(full);
+                        return r;
+                      }},
+        UnchangedCase{"UnitsTheHostDoesNotList",
+                      [] {
+                        MASK_SCHEDULE r = MakeRule(TimeOfDay(6, 0, 0), {1});
+                        AddUnit(r.arKws, 2, "south gate");
+                        AddUnit(r.arKws, 9, "elsewhere");
+                        CKwMaskScheduleKws full = FullName(10, 'A');
+                        r.arKws.Add(full);
+                        return r;
+                      }}),
+    [](const ::testing::TestParamInfo<UnchangedCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// A name that fills all 260 bytes is listed whole and stored whole when the
+// person ticks it.
+TEST_F(EditDialogTest, ANameOfAll260BytesIsStoredWhole) {
+  CKwMaskScheduleKws full = FullName(6, 'a');
+  hostUnits.Add(full);
+  MASK_SCHEDULE rule = MakeRule(TimeOfDay(6, 0, 0), {1});
+  DialogDriver script;
+  script.WaitFor(kEditCaption)
+      .Do("tick the unit", [&](HWND dlg) {
+        ASSERT_EQ(3, ListViewCount(dlg, ids::kUnits));
+        EXPECT_EQ(std::string(full.szName, KW_NAME_SIZE), ListViewText(dlg, ids::kUnits, 2));
+        SetListViewChecked(dlg, ids::kUnits, 2, true);
+      })
+      .Click(ids::kOk);
+  EXPECT_EQ(1u, Run(script, &rule));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  ASSERT_EQ(1, rule.arKws.GetSize());
+  EXPECT_EQ(6, rule.arKws.GetAt(0).nId);
+  EXPECT_EQ(std::string(full.szName, KW_NAME_SIZE),
+            std::string(rule.arKws.GetAt(0).szName, KW_NAME_SIZE));
+}
+
+TEST_F(EditDialogTest, WithoutUnitsTheListStaysEmptyTheRuleKeepsItsUnitsAndOneErrorIsLogged) {
   LogCapture log;
-  MASK_SCHEDULE rule = MakeRule(TimeOfDay(8, 0, 0), {2}, {{1, "north gate"}});
+  MASK_SCHEDULE rule = MakeRule(TimeOfDay(8, 0, 0), {2}, {{1, "north gate"}, {4, "yard"}});
   DialogDriver script;
   script.WaitFor(kEditCaption)
       .Do("no units listed", [](HWND dlg) { EXPECT_EQ(0, ListViewCount(dlg, ids::kUnits)); })
+      .Click(ids::WeekDay(3))
       .Click(ids::kOk);
 
   EXPECT_EQ(1u, Run(script, &rule, nullptr));
   ASSERT_TRUE(script.Done()) << script.Report();
-  EXPECT_EQ(0, rule.arKws.GetSize());
+  EXPECT_EQ((std::vector<std::pair<int, std::string>>{{1, "north gate"}, {4, "yard"}}),
+            UnitsOf(rule.arKws));
   EXPECT_EQ(1, rule.bWeekDay[2]);
+  EXPECT_EQ(1, rule.bWeekDay[3]);
   auto lines = log.Lines();
   ASSERT_EQ(1u, lines.size()) << log.Text();
   EXPECT_NE(std::string::npos, lines[0].find(" ERROR "));

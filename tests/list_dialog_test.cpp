@@ -95,7 +95,7 @@ TEST_F(ListDialogTest, EditAndDeleteWithoutASelectedRowDoNothing) {
   }
 }
 
-TEST_F(ListDialogTest, AddWithOkAppendsTheNewRuleArmedAndUnselected) {
+TEST_F(ListDialogTest, AddWithOkAppendsTheNewRuleArmedAndSelected) {
   Store(MakeRule(TimeOfDay(6, 0, 0), {2}, {{1, "north gate"}}));
   std::string first = Describe(Rule(0));
   DialogDriver script;
@@ -125,9 +125,9 @@ TEST_F(ListDialogTest, AddWithOkAppendsTheNewRuleArmedAndUnselected) {
       })
       .Click(ids::kOk)
       .WaitFor(kListCaption)
-      .Do("appended, nothing selected", [&](HWND dlg) {
+      .Do("appended and selected", [&](HWND dlg) {
         ExpectRowsMirrorRules(dlg);
-        EXPECT_EQ(LB_ERR, ListBoxSelection(dlg, ids::kRuleList));
+        EXPECT_EQ(1, ListBoxSelection(dlg, ids::kRuleList));
       })
       .Click(ids::kExit);
 
@@ -246,16 +246,18 @@ TEST_F(ListDialogTest, DeleteRemovesTheSelectedRuleAndLaterRowsMoveUp) {
   struct Deletion {
     int row;
     Times left;
+    int selected;  // the row selected afterwards
   };
-  for (const Deletion& step : {Deletion{1, {"06:00:00", "08:00:00"}},  // a middle row
-                               Deletion{1, {"06:00:00"}},              // the last row
-                               Deletion{0, {}}}) {                     // the only row
+  for (const Deletion& step :
+       {Deletion{1, {"06:00:00", "08:00:00"}, 1},  // a middle row: the next rule
+        Deletion{1, {"06:00:00"}, 0},              // the last row: the new last rule
+        Deletion{0, {}, LB_ERR}}) {                // the only row
     script.Do("select", [step](HWND dlg) { SelectListBoxRow(dlg, ids::kRuleList, step.row); })
         .Click(ids::kDelete)
         .Do("deleted", [&, step](HWND dlg) {
           EXPECT_EQ(step.left, times());
           ExpectRowsMirrorRules(dlg);
-          EXPECT_EQ(LB_ERR, ListBoxSelection(dlg, ids::kRuleList));
+          EXPECT_EQ(step.selected, ListBoxSelection(dlg, ids::kRuleList));
           ExpectOnlyTheList();  // no question asked
         });
   }
@@ -265,10 +267,18 @@ TEST_F(ListDialogTest, DeleteRemovesTheSelectedRuleAndLaterRowsMoveUp) {
   EXPECT_EQ(0, Rules().GetSize());
 }
 
-TEST_F(ListDialogTest, EnterAndDoubleClickDoNothing) {
+// The centre of a row of the rule list, in the list box's client area.
+POINT RowCentre(HWND dlg, int row) {
+  RECT r = {};
+  SendMessageA(Item(dlg, ids::kRuleList), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST_F(ListDialogTest, DoubleClickingARowEditsItAndEnterDoesNothing) {
   Store(MakeRule(TimeOfDay(6, 0, 0), {1}));
   Store(MakeRule(TimeOfDay(7, 0, 0), {2}));
-  std::vector<std::string> before = Described();
+  Rule(1).bActive = 0;
+  std::string first = Describe(Rule(0));
   DialogDriver script;
   script.WaitFor(kListCaption)
       .Focus(ids::kRuleList)
@@ -278,24 +288,199 @@ TEST_F(ListDialogTest, EnterAndDoubleClickDoNothing) {
         ExpectOnlyTheList();
         EXPECT_EQ(LB_ERR, ListBoxSelection(dlg, ids::kRuleList));
       })
-      .Do("double click the first row", [](HWND dlg) {
-        RECT row = {};
-        SendMessageA(Item(dlg, ids::kRuleList), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-        PostDoubleClick(Item(dlg, ids::kRuleList),
-                        POINT{(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+      .Do("double click the second row", [](HWND dlg) {
+        PostDoubleClick(Item(dlg, ids::kRuleList), RowCentre(dlg, 1));
       })
-      .Pause(5)
-      .Do("the click selected the row, the double click did nothing", [&](HWND dlg) {
-        EXPECT_EQ(0, ListBoxSelection(dlg, ids::kRuleList));
-        ExpectOnlyTheList();
+      .WaitFor(kEditCaption)
+      .Do("the property dialog shows the second rule", [](HWND dlg) {
+        EXPECT_EQ("07:00:00", HMS(Picker(dlg, ids::kTime)));
+        EXPECT_TRUE(Checked(dlg, ids::WeekDay(2)));
       })
+      .Click(ids::WeekDay(1))  // add Monday, the machine's day
+      .Key(VK_RETURN)          // the default button: OK
+      .WaitFor(kListCaption)
+      .Do("the row stays selected", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        EXPECT_EQ(1, ListBoxSelection(dlg, ids::kRuleList));
+      })
+      .Focus(ids::kRuleList)
       .Key(VK_RETURN)  // again, now with a row selected
       .Pause(5)
       .Do("Enter did nothing", [&](HWND) { ExpectOnlyTheList(); })
       .Click(ids::kExit);
   EXPECT_EQ(2u, Run(script));
-  EXPECT_TRUE(script.Done()) << script.Report();
-  EXPECT_EQ(before, Described());
+  ASSERT_TRUE(script.Done()) << script.Report();
+  EXPECT_EQ(first, Describe(Rule(0)));
+  EXPECT_EQ(1, Rule(1).bWeekDay[1]);
+  EXPECT_EQ(1, Rule(1).bActive) << "edited like Edit: re-armed for the machine's Monday";
+}
+
+// With more rules than the list shows, every change leaves the list where
+// the person scrolled it, and the rule concerned is selected and in view.
+TEST_F(ListDialogTest, TheListKeepsItsPlaceThroughAddEditAndDelete) {
+  for (int i = 0; i < 20; ++i) Store(MakeRule(TimeOfDay(i, 0, 0), {1}));
+  auto top = [](HWND dlg) {
+    return (int)SendMessageA(Item(dlg, ids::kRuleList), LB_GETTOPINDEX, 0, 0);
+  };
+  // The row lies wholly inside the list box's client area.
+  auto inView = [](HWND dlg, int row) {
+    RECT client = {}, r = {};
+    GetClientRect(Item(dlg, ids::kRuleList), &client);
+    SendMessageA(Item(dlg, ids::kRuleList), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    return r.top >= client.top && r.bottom <= client.bottom;
+  };
+  int scrolled = -1;
+
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Do("scroll down, select a row in view", [&](HWND dlg) {
+        SendMessageA(Item(dlg, ids::kRuleList), LB_SETTOPINDEX, 6, 0);
+        scrolled = top(dlg);
+        EXPECT_EQ(6, scrolled);
+        SelectListBoxRow(dlg, ids::kRuleList, 8);
+        EXPECT_EQ(scrolled, top(dlg));
+      })
+      .Click(ids::kEdit)
+      .WaitFor(kEditCaption)
+      .Click(ids::WeekDay(4))
+      .Click(ids::kOk)
+      .WaitFor(kListCaption)
+      .Do("after Edit", [&](HWND dlg) {
+        EXPECT_EQ(1, Rule(8).bWeekDay[4]);
+        EXPECT_EQ(8, ListBoxSelection(dlg, ids::kRuleList));
+        EXPECT_EQ(scrolled, top(dlg));
+      })
+      .Click(ids::kDelete)
+      .Do("after Delete: the next rule", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        EXPECT_EQ(8, ListBoxSelection(dlg, ids::kRuleList));
+        EXPECT_EQ("09:00:00", HMS(Rule(8).stTime));
+        EXPECT_EQ(scrolled, top(dlg));
+      })
+      .Click(ids::kAdd)
+      .WaitFor(kEditCaption)
+      .Click(ids::WeekDay(3))
+      .Click(ids::kOk)
+      .WaitFor(kListCaption)
+      .Do("after Add: the new last rule, in view", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        EXPECT_EQ(19, ListBoxSelection(dlg, ids::kRuleList));
+        EXPECT_TRUE(inView(dlg, 19)) << "top row " << top(dlg);
+      })
+      .Click(ids::kExit);
+  EXPECT_EQ(2u, Run(script));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  ASSERT_EQ(20, Rules().GetSize());
+  EXPECT_EQ(1, Rule(19).bWeekDay[3]);
+}
+
+// Every property dialog open on this thread, the outermost (lowest in the
+// window order) last.
+std::vector<HWND> PropertyDialogs() {
+  std::vector<HWND> found;
+  for (HWND dlg : ThreadDialogs())
+    if (WindowText(dlg) == kEditCaption) found.push_back(dlg);
+  return found;
+}
+
+// A double click on Edit posts down, up, double click, up. The first click
+// opens the property dialog; the second half of the input reaches the Edit
+// button through that dialog's modal loop, although the list is disabled.
+// It must not open a second property dialog on the same rule: when the
+// first one is cancelled the list takes input again, and a rule deleted
+// there would still be edited by the second one.
+TEST_F(ListDialogTest, InputThatReachesTheListWhileARuleIsEditedOpensNoSecondPropertyDialog) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}, {{1, "north gate"}}));
+  Store(MakeRule(TimeOfDay(7, 0, 0), {2}, {{2, "south gate"}}));
+  Store(MakeRule(TimeOfDay(8, 0, 0), {3}, {{1, "north gate"}}));
+  std::string first = Describe(Rule(0));
+  std::string third = Describe(Rule(2));
+
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Do("select the second row, double click Edit", [&](HWND dlg) {
+        SelectListBoxRow(dlg, ids::kRuleList, 1);
+        RECT r = {};
+        GetClientRect(Item(dlg, ids::kEdit), &r);
+        PostDoubleClick(Item(dlg, ids::kEdit), POINT{r.right / 2, r.bottom / 2});
+      })
+      .WaitFor(kEditCaption)
+      .Pause(5)
+      .Do("one property dialog", [](HWND) { EXPECT_EQ(1u, PropertyDialogs().size()); })
+      .Do("cancel the outer property dialog", [](HWND) {
+        std::vector<HWND> open = PropertyDialogs();
+        if (!open.empty()) PostMessageA(Item(open.back(), ids::kCancel), BM_CLICK, 0, 0);
+      })
+      .WaitFor(kListCaption)
+      .Do("no property dialog left", [](HWND) { EXPECT_TRUE(PropertyDialogs().empty()); })
+      .Click(ids::kDelete)
+      .Pause(2)
+      .Do("OK in any property dialog still open", [](HWND) {
+        for (HWND open : PropertyDialogs()) PostMessageA(Item(open, ids::kOk), BM_CLICK, 0, 0);
+      })
+      .WaitFor(kListCaption)
+      .Do("the second rule is gone", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        ExpectOnlyTheList();
+      })
+      .Click(ids::kExit);
+
+  EXPECT_EQ(2u, Run(script));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  ASSERT_EQ(2, Rules().GetSize());
+  EXPECT_EQ(first, Describe(Rule(0)));
+  EXPECT_EQ(third, Describe(Rule(1)));
+  EXPECT_TRUE(ThreadDialogs().empty());
+}
+
+// While a property dialog edits a stored rule, commands that still reach
+// the list (posted to it, as input can be) change nothing: no rule is added
+// or deleted, no second dialog opens and the list does not close under it.
+TEST_F(ListDialogTest, CommandsThatReachTheListWhileARuleIsEditedAreIgnored) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}));
+  Store(MakeRule(TimeOfDay(7, 0, 0), {2}));
+  HWND list = nullptr;
+  auto post = [&](int id, int code) {
+    PostMessageA(list, WM_COMMAND, MAKEWPARAM(id, code),
+                 reinterpret_cast<LPARAM>(Item(list, id)));
+  };
+
+  DialogDriver script;
+  script.WaitFor(kListCaption)
+      .Do("select the second row", [&](HWND dlg) {
+        list = dlg;
+        SelectListBoxRow(dlg, ids::kRuleList, 1);
+      })
+      .Click(ids::kEdit)
+      .WaitFor(kEditCaption)
+      .Do("post Delete, Add, Edit, a double click on the rows and Exit", [&](HWND) {
+        post(ids::kDelete, BN_CLICKED);
+        post(ids::kAdd, BN_CLICKED);
+        post(ids::kEdit, BN_CLICKED);
+        post(ids::kRuleList, LBN_DBLCLK);
+        post(ids::kExit, BN_CLICKED);
+      })
+      .Pause(5)
+      .Do("still one property dialog on both rules", [&](HWND) {
+        EXPECT_EQ(1u, PropertyDialogs().size());
+        EXPECT_EQ(2, Rules().GetSize());
+      })
+      .WaitFor(kEditCaption)
+      .Click(ids::WeekDay(5))
+      .Click(ids::kOk)
+      .WaitFor(kListCaption)
+      .Do("the edit is stored and the list still runs", [&](HWND dlg) {
+        ExpectRowsMirrorRules(dlg);
+        ExpectOnlyTheList();
+        EXPECT_EQ(1, ListBoxSelection(dlg, ids::kRuleList));
+      })
+      .Click(ids::kExit);
+
+  EXPECT_EQ(2u, Run(script));
+  ASSERT_TRUE(script.Done()) << script.Report();
+  ASSERT_EQ(2, Rules().GetSize());
+  EXPECT_EQ(1, Rule(1).bWeekDay[5]);
+  EXPECT_EQ(1, Rule(1).bWeekDay[2]);
 }
 
 struct ListCloseCase {

@@ -224,6 +224,131 @@ INSTANTIATE_TEST_SUITE_P(
                  0, ODA_SELECT, RECT{0, 0, 600, 34}, "09:30:00", "WED"}),
     [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
+// Weekdays in a row too narrow for them. The days text may start left of
+// the days area, in the free part of the time area; what is drawn there is
+// the full list if it fits, else the days in ranges, and only if even those
+// do not fit, the ranges cut with an ellipsis. The test places the row's
+// right edge a margin beyond or short of the width a text needs, and
+// compares the ink of the days text, wherever it stands, with the ink of
+// the text it must be.
+enum class Fit { kFull, kRanges, kEllipsis };
+struct NarrowCase {
+  const char* name;
+  std::vector<int> days;
+  const char* full;
+  const char* ranges;
+  Fit fit;  // which of the texts the row is made wide enough for
+};
+void PrintTo(const NarrowCase& c, std::ostream* os) { *os << c.name; }
+
+// The bounding box of the pixels in [from, to) x [0, height) that are not
+// the background, and those pixels.
+Image Ink(const Dib& dib, int from, int to, int height, uint32_t background) {
+  int left = to, right = from, top = height, bottom = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = from; x < to; ++x)
+      if (dib.At(x, y) != background) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+  Image ink;
+  if (left >= right) return ink;
+  ink.width = right - left;
+  ink.height = bottom - top;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) ink.pixels.push_back(dib.At(x, y));
+  return ink;
+}
+
+// A text alone, drawn as a row draws it, and its ink.
+Image TextInk(HFONT font, const std::string& text) {
+  Dib dib(kWidth, kHeight, kRowGrey);
+  HGDIOBJ old = SelectObject(dib.dc(), font);
+  SetBkMode(dib.dc(), TRANSPARENT);
+  SetTextColor(dib.dc(), GetSysColor(COLOR_WINDOWTEXT));
+  RECT r = {8, 0, kWidth, 29};
+  DrawTextA(dib.dc(), text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  SelectObject(dib.dc(), old);
+  return Ink(dib, 0, kWidth, kHeight, kRowGrey);
+}
+
+int TextWidth(HFONT font, const std::string& text) {
+  Dib dib(8, 8);
+  HGDIOBJ old = SelectObject(dib.dc(), font);
+  RECT r = {0, 0, 0, 0};
+  DrawTextA(dib.dc(), text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
+  SelectObject(dib.dc(), old);
+  return r.right - r.left;
+}
+
+class ListDrawingNarrowTest : public ListDrawing,
+                              public ::testing::WithParamInterface<NarrowCase> {};
+
+TEST_P(ListDrawingNarrowTest, WeekdaysThatDoNotFitAreWrittenInRangesBeforeBeingCut) {
+  const NarrowCase& c = GetParam();
+  MASK_SCHEDULE rule = MakeRule(TimeOfDay(7, 5, 0), {});
+  for (int d : c.days) rule.bWeekDay[d] = 1;
+  WithDialog([&](HWND dlg) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(Item(dlg, ids::kRuleList), WM_GETFONT, 0, 0));
+    const int h = 29;
+    const int margin = 12;
+    // The time is centred in its area; the days may begin a quarter row
+    // after it.
+    int timeEnd = 5 * h + (5 * h + TextWidth(font, "07:05:00") + 1) / 2;
+    int start = timeEnd + h / 4;
+    int full = TextWidth(font, c.full);
+    int ranges = TextWidth(font, c.ranges);
+    int space = c.fit == Fit::kFull     ? full + margin
+                : c.fit == Fit::kRanges ? ranges + margin
+                                        : ranges - margin;
+    if (c.fit != Fit::kFull) {
+      ASSERT_GT(full, space + margin) << "the full list would fit";
+    }
+    DrawCase row{c.name, rule, 0, ODA_DRAWENTIRE, RECT{0, 0, start + space, h}, "", ""};
+    Dib drawn(kWidth, kHeight, kUntouched);
+    DrawRow(dlg, row, drawn);
+    Image days = Ink(drawn, timeEnd + 1, row.row.right, h, kRowGrey);
+    ASSERT_GT(days.width, 0) << "no days drawn";
+    EXPECT_LE(days.width, row.row.right - start) << "the days reach beyond the row";
+
+    if (c.fit == Fit::kFull) {
+      EXPECT_TRUE(days == TextInk(font, c.full)) << "expected " << c.full;
+    } else if (c.fit == Fit::kRanges) {
+      EXPECT_TRUE(days == TextInk(font, c.ranges)) << "expected " << c.ranges;
+    } else {
+      // The ranges, cut after some characters, and the ellipsis.
+      std::string text = c.ranges;
+      bool found = false;
+      for (size_t k = 1; k < text.size() && !found; ++k)
+        found = days == TextInk(font, text.substr(0, k) + "...");
+      EXPECT_TRUE(found) << "expected the start of " << c.ranges << " and an ellipsis";
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Narrow, ListDrawingNarrowTest,
+    ::testing::Values(
+        NarrowCase{"WorkdaysFit", {1, 2, 3, 4, 5}, "MON,TUE,WED,THU,FRI", "MON-FRI", Fit::kFull},
+        NarrowCase{"Workdays", {1, 2, 3, 4, 5}, "MON,TUE,WED,THU,FRI", "MON-FRI", Fit::kRanges},
+        NarrowCase{"EveryDay", {0, 1, 2, 3, 4, 5, 6}, "SUN,MON,TUE,WED,THU,FRI,SAT", "SUN-SAT",
+                   Fit::kRanges},
+        NarrowCase{"ARunAndADay", {0, 1, 2, 3, 5}, "SUN,MON,TUE,WED,FRI", "SUN-WED,FRI",
+                   Fit::kRanges},
+        // Two days in a row are named; the week's end joins Saturday to
+        // Sunday.
+        NarrowCase{"ARunAndTheWeekend", {0, 2, 3, 4, 6}, "SUN,TUE,WED,THU,SAT", "TUE-THU,SAT,SUN",
+                   Fit::kRanges},
+        NarrowCase{"ARunOverTheWeeksEnd", {0, 1, 3, 5, 6}, "SUN,MON,WED,FRI,SAT", "WED,FRI-MON",
+                   Fit::kRanges},
+        NarrowCase{"AllButTuesday", {0, 1, 3, 4, 5, 6}, "SUN,MON,WED,THU,FRI,SAT", "WED-MON",
+                   Fit::kRanges},
+        NarrowCase{"RangesCut", {1, 2, 4, 5, 6}, "MON,TUE,THU,FRI,SAT", "MON,TUE,THU-SAT",
+                   Fit::kEllipsis}),
+    [](const ::testing::TestParamInfo<NarrowCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ListDrawing, RequestWithoutARuleDrawsNothing) {
   WithDialog([](HWND dlg) {
     Dib target(kWidth, kHeight, kUntouched);

@@ -1,7 +1,12 @@
-// libFuzzer target for loading schedule files. Every input is written to a
-// file and loaded. Whatever Load kept must survive a round trip: saved,
-// loaded again and saved again, it gives the same bytes, of the size its
-// rules and units call for.
+// libFuzzer target for the schedule file reader: every input is a schedule
+// file's bytes, read from memory by the engine's LoadBytes, without a file.
+// Whatever was kept must survive a round trip: saved (in memory), loaded
+// again and saved again, it gives the same bytes, of the size its rules and
+// units call for.
+//
+// Now and then an input also goes through a real file (on a memory file
+// system when there is one): Load must keep what LoadBytes kept, with the
+// same result, and Save must write the bytes SaveBytes gave.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,11 +14,14 @@
 
 #include <string>
 
-#include "MaskSchedule.h"
+#include "MaskScheduleEngine.h"
 
 namespace {
 
-std::string g_in, g_out, g_again;
+const unsigned kFileEvery = 256;  // inputs between two checks through a file
+
+std::string g_in, g_out;
+unsigned g_inputs = 0;
 
 std::string Slurp(const std::string& path) {
   std::string bytes;
@@ -34,7 +42,22 @@ void Check(bool ok, const char* what) {
 }
 
 void RemoveFiles() {
-  for (const std::string* path : {&g_in, &g_out, &g_again}) remove(path->c_str());
+  remove(g_in.c_str());
+  remove(g_out.c_str());
+}
+
+// Load and LoadBytes agree on the same bytes, and so do Save and SaveBytes.
+void CheckThroughFile(const uint8_t* data, size_t size, int result, const std::string& saved) {
+  FILE* f = fopen(g_in.c_str(), "wb");
+  if (!f) return;
+  if (size) fwrite(data, 1, size, f);
+  fclose(f);
+  CKwMaskScheduleEngine fromFile;
+  Check(fromFile.Load(g_in.c_str()) == result, "Load and LoadBytes give different results");
+  std::string bytes;
+  Check(fromFile.SaveBytes(&bytes) == 1 && bytes == saved, "Load and LoadBytes keep different rules");
+  Check(fromFile.Save(g_out.c_str()) == 1, "saving to a file failed");
+  Check(Slurp(g_out) == saved, "Save and SaveBytes write different bytes");
 }
 
 }  // namespace
@@ -45,7 +68,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string base = dir + "/kw_load_fuzzer_" + std::to_string((long)getpid());
   g_in = base + ".in";
   g_out = base + ".out";
-  g_again = base + ".again";
   // The logger stays quiet: damaged inputs are reported on every run.
   std::string ini = base + ".ini";
   FILE* f = fopen(ini.c_str(), "wb");
@@ -60,14 +82,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(g_in.c_str(), "wb");
-  if (!f) return 0;
-  if (size) fwrite(data, 1, size, f);
-  fclose(f);
-
-  CKwMaskSchedule loaded;
-  int result = loaded.Load(g_in.c_str());
-  CKwMaskScheduleArray& rules = loaded.GetScheduleArray();
+  CKwMaskScheduleEngine loaded;
+  int result = loaded.LoadBytes(data, size, "input");
+  CKwMaskScheduleArray& rules = loaded.m_arSchedule;
   const int count = rules.GetSize();
   Check(count <= 64000, "more rules than a file can hold");
   Check(result == 0 || result == 1, "result is not 0 or 1");
@@ -80,14 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Everything kept came from the input: it cannot be larger.
   Check(expected - 264 <= (long long)size, "rules were made up beyond the input");
 
-  Check(loaded.Save(g_out.c_str()) == 1, "saving what was loaded failed");
-  std::string saved = Slurp(g_out);
+  std::string saved;
+  Check(loaded.SaveBytes(&saved) == 1, "saving what was loaded failed");
   Check((long long)saved.size() == expected, "saved size does not match the rules");
 
-  CKwMaskSchedule again;
-  Check(again.Load(g_out.c_str()) == 1, "a saved file does not load");
-  Check(again.GetScheduleArray().GetSize() == count, "the round trip changed the rule count");
-  Check(again.Save(g_again.c_str()) == 1, "saving again failed");
-  Check(Slurp(g_again) == saved, "the round trip changed the bytes");
+  CKwMaskScheduleEngine again;
+  Check(again.LoadBytes(saved.data(), saved.size(), "saved") == 1, "saved bytes do not load");
+  Check(again.m_arSchedule.GetSize() == count, "the round trip changed the rule count");
+  std::string resaved;
+  Check(again.SaveBytes(&resaved) == 1, "saving again failed");
+  Check(resaved == saved, "the round trip changed the bytes");
+
+  if (++g_inputs % kFileEvery == 0) CheckThroughFile(data, size, result, saved);
   return 0;
 }

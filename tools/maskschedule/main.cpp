@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Ics.h"
 #include "Tool.h"
 #include "ToolPlatform.h"
 
@@ -16,9 +17,11 @@ namespace {
 const char kExitCodes[] =
     "Exit codes:\n"
     "  0  success (check: the file is a valid schedule file; warnings allowed)\n"
-    "  1  damaged or invalid input: schedule file, JSON document or units file;\n"
+    "  1  damaged or invalid input: schedule file, JSON document, calendar or\n"
+    "     units file;\n"
     "     check --strict: warnings\n"
-    "  2  usage error: unknown command or option, missing argument, bad date or number\n"
+    "  2  usage error: unknown command or option, missing argument, bad date or number;\n"
+    "     a command this build does not have (the calendar ones without libical)\n"
     "  3  I/O failure: a file cannot be opened, read or written;\n"
     "     edit: no display to show the dialogs on, FILE could not be saved\n"
     "     (read-only, or its folder takes no file), or saving failed (the rules\n"
@@ -83,20 +86,46 @@ const Command kCommands[] = {
      "                 \"today\", \"warnings\": [{\"code\", \"rules\": [indexes],\n"
      "                 \"message\", ...}]} (described in docs/json-format.md)\n",
      CmdCheck},
-    {"export", "export FILE [-o JSON]     the schedule as JSON",
-     "Usage: maskschedule export FILE [-o JSON]\n"
+    {"export", "export FILE [--format ics] [-o OUT]  the schedule as JSON or as a calendar",
+     "Usage: maskschedule export FILE [--format json|ics] [-o OUT]\n"
      "\n"
-     "Writes the schedule as a JSON document (see docs/json-format.md) to standard\n"
-     "output, or to JSON with -o/--output. Every field the file holds is kept, so\n"
-     "'import' gives back the same schedule file byte for byte.\n",
-     CmdExport},
-    {"import", "import JSON FILE          a JSON document to a schedule file",
-     "Usage: maskschedule import JSON FILE\n"
+     "Writes the schedule to standard output, or to OUT with -o/--output.\n"
      "\n"
-     "Reads a JSON document (the form 'export' writes, see docs/json-format.md),\n"
-     "checks all of it, and only then writes the schedule file FILE. FILE is\n"
-     "replaced as a whole or not at all: after any error it is unchanged.\n",
-     CmdImport},
+     "--format json (the default): a JSON document (see docs/json-format.md).\n"
+     "Every field the file holds is kept, so 'import' gives back the same\n"
+     "schedule file byte for byte.\n"
+     "\n"
+     "--format ics: an iCalendar file (RFC 5545) for calendar programs, one event\n"
+     "per rule, in local time as the engine runs (no time zone):\n"
+     "  weekday rule      a weekly event (RRULE:FREQ=WEEKLY;BYDAY=...) from the\n"
+     "                    first week of 2000, at the moment the engine fires it,\n"
+     "                    of zero duration; the dates that have special-day rules\n"
+     "                    are left out (EXDATE): on them no weekday rule runs\n"
+     "  special-day rule  one event at its date and time\n"
+     "  never fires       a cancelled event (STATUS:CANCELLED), all day on its date\n"
+     "                    (or in the first week of 2000), with a COMMENT that says\n"
+     "                    why; a note on standard error names the rule\n"
+     "SUMMARY reads like \"Hide zones 0, 2; show zone 4 \xE2\x80\x94 Entrance, Cash desk\",\n"
+     "DESCRIPTION lists the views and units. Each event carries its rule whole in\n"
+     "X-MASKSCHEDULE-RULE, so 'import --format ics' gives back the same schedule\n"
+     "file byte for byte. DTSTAMP is the time of export, or SOURCE_DATE_EPOCH\n"
+     "when that is set.\n",
+     CmdExportAnyFormat},
+    {"import", "import [--format ics] IN FILE  a JSON document or calendar to a schedule file",
+     "Usage: maskschedule import [--format json|ics] IN FILE\n"
+     "\n"
+     "Reads IN, checks all of it, and only then writes the schedule file FILE.\n"
+     "FILE is replaced as a whole or not at all: after any error it is unchanged.\n"
+     "\n"
+     "--format json (the default): IN is a JSON document, the form 'export'\n"
+     "writes (see docs/json-format.md).\n"
+     "--format ics: IN is a calendar that 'export --format ics' wrote. The rules\n"
+     "come from the events' X-MASKSCHEDULE-RULE properties, in the order of\n"
+     "their X-MASKSCHEDULE-INDEX; events without them are skipped with a note,\n"
+     "and an event whose time or days were changed in a calendar program gets a\n"
+     "note (its rule is imported as it was exported). A calendar that is damaged\n"
+     "or misses a rule is refused with its line and the reason.\n",
+     CmdImportAnyFormat},
     {"simulate", "simulate FILE --from DATE --days N [--units UNITS] [--svg OUT]",
      "Usage: maskschedule simulate FILE --from DATE --days N [--units UNITS] [--svg OUT]\n"
      "\n"
@@ -180,13 +209,45 @@ const Command kCommands[] = {
      "The dialogs need a display: on Linux an X display named by DISPLAY (exit 3\n"
      "without one), on Windows the desktop.\n",
      CmdEdit},
+    {"holidays", "holidays FILE --ics HOLIDAYS.ics --like DAY [--from DATE] [--to DATE]",
+     "Usage: maskschedule holidays FILE --ics HOLIDAYS.ics --like DAY [--from DATE] [--to DATE]\n"
+     "\n"
+     "Makes the holidays of a calendar special days of the schedule FILE: for\n"
+     "every holiday date from DATE to DATE it adds special-day rules that copy\n"
+     "the weekday rules of DAY (SUN, MON, ... SAT) onto that date, so that on a\n"
+     "holiday the zones behave as on that weekday. When no rule runs on DAY, a\n"
+     "rule that switches nothing marks the date, so no weekday rule runs on it.\n"
+     "\n"
+     "Holidays are the calendar's all-day events: each day of a multi-day event,\n"
+     "each occurrence of a recurring one (RRULE, RDATE) in the window but not its\n"
+     "EXDATEs, nor those another event moves (RECURRENCE-ID). Events with a time\n"
+     "of day and cancelled events are skipped and counted in a note. A date that\n"
+     "already has special-day rules is left as it is and reported, so a second\n"
+     "run changes nothing.\n"
+     "\n"
+     "Prints one line per holiday date, then the total:\n"
+     "  2026-12-25 Fri  Christmas Day: added 5 rules as on SUN\n"
+     "  2026-12-26 Sat  St Stephen's Day: already a special day (rule 9), left as it is\n"
+     "  site.kws: 2 holidays from 2026-12-01 to 2027-12-01: 1 added (5 rules), 1 already\n"
+     "  a special day; saved, 14 rules\n"
+     "FILE is replaced as a whole (as 'import' does), and only when a date was\n"
+     "added. A calendar that is damaged or not a calendar is refused with its line\n"
+     "and the reason (exit 1), and FILE is left as it is.\n"
+     "\n"
+     "  --ics HOLIDAYS.ics  the calendar (iCalendar, RFC 5545)\n"
+     "  --like DAY          the weekday whose rules a holiday gets\n"
+     "  --from DATE         the first date (YYYY-MM-DD; default: today)\n"
+     "  --to DATE           the last date (default: 365 days after --from);\n"
+     "                      at most 3660 days in all\n",
+     CmdHolidays},
 };
 
 void PrintUsage(FILE* out) {
   fprintf(out,
           "Usage: maskschedule COMMAND [ARGS]   (maskschedule COMMAND --help for details)\n"
           "\n"
-          "Inspect, convert, check, simulate and edit MaskSchedule schedule files.\n"
+          "Inspect, convert, check, simulate and edit MaskSchedule schedule files;\n"
+          "see them in a calendar program, and take holidays from a calendar.\n"
           "\n"
           "Commands:\n");
   for (const Command& c : kCommands) fprintf(out, "  %s\n", c.summary);

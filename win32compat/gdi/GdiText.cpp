@@ -22,12 +22,8 @@
 // - CreateFontA, CreateFontIndirectA, GetTextFaceA, GetTextMetricsA,
 //   GetTextExtentPoint32A, TextOutA, ExtTextOutA (ETO_OPAQUE, ETO_CLIPPED,
 //   per-character advances, text alignment, opaque background mode,
-//   underlined and struck-out fonts).
-// - DrawTextA: one line (DT_SINGLELINE with DT_VCENTER/DT_BOTTOM) or several
-//   (line breaks, DT_WORDBREAK), DT_LEFT/DT_CENTER/DT_RIGHT, DT_CALCRECT,
-//   DT_END_ELLIPSIS, DT_NOCLIP, DT_EXPANDTABS, '&' prefixes (underlined;
-//   "&&" is '&'; DT_NOPREFIX; DT_HIDEPREFIX underlines as Wine's does). Vertical centring, return
-//   value and DT_CALCRECT rectangle follow Wine's arithmetic.
+//   underlined and struck-out fonts). DrawTextA lays text out on these
+//   calls (user/DrawText.cpp).
 // Text is single-byte, Windows-1252.
 #include <stdlib.h>
 #include <string.h>
@@ -458,111 +454,6 @@ BOOL TextOut(DC* dc, int x, int y, UINT options, const RECT* rect, const char* t
   return TRUE;
 }
 
-// ---------------------------------------------------------------------------
-// DrawTextA
-
-struct Line {
-  std::string text;  // without prefixes
-  int underline = -1;  // index in text of the underlined character
-};
-
-Line StripPrefixes(const char* text, int length, UINT format) {
-  Line line;
-  for (int i = 0; i < length; ++i) {
-    char c = text[i];
-    if (c == '&' && !(format & DT_NOPREFIX)) {
-      if (i + 1 < length && text[i + 1] == '&') {
-        line.text += '&';
-        ++i;
-        continue;
-      }
-      if (i + 1 < length && line.underline < 0) line.underline = (int)line.text.size();
-      continue;
-    }
-    line.text += c;
-  }
-  // DT_HIDEPREFIX still underlines: Wine 8 draws the line all the same.
-  return line;
-}
-
-std::string ExpandTabs(const std::string& text, FontFace* f, UINT format) {
-  if (!(format & DT_EXPANDTABS) || text.find('\t') == std::string::npos) return text;
-  int tab = 8 * std::max(1, (int)f->tm.tmAveCharWidth);
-  int space = std::max(1, Advance(f, ' '));
-  std::string out;
-  int width = 0;
-  for (char c : text) {
-    if (c == '\t') {
-      int next = (width / tab + 1) * tab;
-      while (width < next) {
-        out += ' ';
-        width += space;
-      }
-    } else {
-      out += c;
-      width += Advance(f, (unsigned char)c);
-    }
-  }
-  return out;
-}
-
-// Splits text into lines: at line breaks unless DT_SINGLELINE, and at
-// spaces to fit width with DT_WORDBREAK.
-std::vector<std::string> SplitLines(FontFace* f, const char* text, int length, UINT format,
-                                    int width) {
-  std::vector<std::string> raw;
-  if (format & DT_SINGLELINE) {
-    raw.emplace_back(text, length);
-  } else {
-    std::string current;
-    for (int i = 0; i < length; ++i) {
-      char c = text[i];
-      if (c == '\r' || c == '\n') {
-        raw.push_back(current);
-        current.clear();
-        if (c == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
-        continue;
-      }
-      current += c;
-    }
-    raw.push_back(current);
-  }
-  if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) return raw;
-  std::vector<std::string> lines;
-  for (const std::string& line : raw) {
-    std::string current;
-    size_t i = 0;
-    while (i < line.size()) {
-      size_t end = line.find(' ', i);
-      if (end == std::string::npos) end = line.size();
-      std::string word = line.substr(i, end - i);
-      std::string candidate = current.empty() ? word : current + " " + word;
-      Line shown = StripPrefixes(candidate.data(), (int)candidate.size(), format);
-      if (!current.empty() && TextWidth(f, shown.text.data(), (int)shown.text.size()) > width) {
-        lines.push_back(current);
-        current = word;
-      } else {
-        current = candidate;
-      }
-      i = end + 1;
-    }
-    lines.push_back(current);
-  }
-  return lines;
-}
-
-// Shortens a line that is too wide to its longest head that fits with
-// "..." after it; nothing of it fits: "...".
-void EndEllipsis(FontFace* f, Line* line, int width) {
-  int full = TextWidth(f, line->text.data(), (int)line->text.size());
-  if (full <= width) return;
-  int dots = TextWidth(f, "...", 3);
-  int n = (int)line->text.size();
-  while (n > 0 && TextWidth(f, line->text.data(), n) + dots > width) --n;
-  line->text = line->text.substr(0, n) + "...";
-  if (line->underline >= n) line->underline = -1;
-}
-
 }  // namespace
 
 Font* MakeStockFont(int index) {
@@ -686,60 +577,4 @@ BOOL TextOutA(HDC handle, int x, int y, LPCSTR text, int length) {
   DC* dc = FindDC(handle);
   if (!dc || length < 0 || (length > 0 && !text)) return FALSE;
   return TextOut(dc, x, y, 0, nullptr, text ? text : "", length, nullptr);
-}
-
-int DrawTextA(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format) {
-  KW_GDI_LOCK;
-  DC* dc = FindDC(handle);
-  FontFace* f = dc ? FaceOf(dc) : nullptr;
-  if (!f || !rect || (!text && length != 0)) return 0;
-  if (length < 0) length = (int)strlen(text);
-  if (!text) text = "";
-  int width = rect->right - rect->left;
-  int lineHeight = f->tm.tmHeight;
-  std::vector<std::string> raw = SplitLines(f, text, length, format, width);
-  int y = rect->top;
-  if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) {
-      y = rect->top + (rect->bottom - rect->top) / 2 - lineHeight / 2;
-    } else if (format & DT_BOTTOM) {
-      y = rect->bottom - lineHeight;
-    }
-  }
-  Target t;
-  bool drawing = !(format & DT_CALCRECT) && TargetOf(dc, &t);
-  const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
-  int widest = 0;
-  for (const std::string& rawLine : raw) {
-    std::string expanded = ExpandTabs(rawLine, f, format);
-    Line line = StripPrefixes(expanded.data(), (int)expanded.size(), format);
-    if (format & DT_END_ELLIPSIS) EndEllipsis(f, &line, width);
-    int lineWidth = TextWidth(f, line.text.data(), (int)line.text.size());
-    widest = std::max(widest, lineWidth);
-    int x = rect->left;
-    if (format & DT_CENTER) {
-      x = rect->left + (width - lineWidth) / 2;
-    } else if (format & DT_RIGHT) {
-      x = rect->right - lineWidth;
-    }
-    if (drawing && !(format & DT_PREFIXONLY)) {
-      if (dc->state.bkMode == OPAQUE) {
-        FillClipped(dc, t, RECT{x, y, x + lineWidth, y + lineHeight}, clip, dc->state.bkColor);
-      }
-      DrawGlyphs(dc, t, f, x, y, line.text.data(), (int)line.text.size(), nullptr, clip);
-    }
-    if (drawing && line.underline >= 0) {
-      int ux = x + TextWidth(f, line.text.data(), line.underline);
-      int advance = Advance(f, (unsigned char)line.text[line.underline]);
-      int row = y + f->tm.tmAscent + 1;
-      FillClipped(dc, t, RECT{ux, row, ux + advance - 1, row + 1}, clip, dc->state.textColor);
-    }
-    y += lineHeight;
-  }
-  int result = y - rect->top;
-  if (format & DT_CALCRECT) {
-    rect->right = rect->left + widest;
-    rect->bottom = y;
-  }
-  return result;
 }

@@ -3,7 +3,8 @@
 // 3-D edges and frame controls), Linux build: our own declarations, with the
 // names, values and structure layouts of the Windows API.
 //
-// How they behave (Gdi.cpp, GdiText.cpp, ClassicLook.cpp, SystemColors.cpp):
+// How they behave (gdi/: Gdi.cpp, GdiText.cpp, ClassicLook.cpp,
+// SystemColors.cpp; user/DrawText.cpp):
 // - Every bitmap is kept as 32-bit 0x00RRGGBB pixels; a monochrome bitmap
 //   (CreateBitmap with 1 bit per pixel, the 1x1 bitmap of a fresh memory
 //   device context) holds only black and white and converts on BitBlt with

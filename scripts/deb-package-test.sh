@@ -1,0 +1,128 @@
+#!/bin/sh
+# Test of the Debian packages: builds them (scripts/package.sh deb), installs
+# them into this system with dpkg -i, builds the host of tests/package/host
+# against the installed libmaskschedule-dev once through find_package and
+# once through pkg-config, runs it and the installed tools, then purges the
+# packages and checks that none of their files is left.
+#
+#   scripts/deb-package-test.sh [BUILD_DIR]     (default BUILD_DIR: build)
+#
+# Installs into the real system, so it needs root (or sudo) and is meant for
+# a throwaway machine such as CI's. It refuses to run where one of the
+# packages, or a stray copy of the library's files, is already installed.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$root/build}
+case "$dir" in /*) ;; *) dir=$PWD/$dir ;; esac
+packages="libmaskschedule1 libmaskschedule-dev maskschedule-tools"
+
+sudo_cmd=
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo_cmd="sudo -n"
+  else
+    echo "deb-package-test: SKIPPED: installing packages needs root"
+    exit 0
+  fi
+fi
+
+fail() { echo "deb-package-test: FAILED: $*" >&2; exit 1; }
+
+for p in $packages; do
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q installed; then
+    fail "$p is already installed; remove it first (dpkg -P $p)"
+  fi
+done
+
+echo "== building the packages"
+debs=$("$root/scripts/package.sh" deb "$dir")
+[ "$(printf '%s\n' "$debs" | wc -l)" -eq 3 ] || fail "expected three packages, got: $debs"
+
+# Files of the packages (directories aside) must not exist before, and must
+# be gone after.
+work=$(mktemp -d)
+installed=
+cleanup() {
+  if [ -n "$installed" ]; then
+    # shellcheck disable=SC2086
+    $sudo_cmd dpkg -P $packages >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+for deb in $debs; do
+  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\.||' >>"$work/files"
+done
+while read -r f; do
+  [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f exists already (not from these packages?)"
+done <"$work/files"
+
+echo "== checking the control fields"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
+for deb in $debs; do
+  name=$(dpkg-deb -f "$deb" Package)
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$name: version is not $version"
+  dpkg-deb -c "$deb" | grep -q "\./usr/share/doc/$name/copyright\$" || fail "$name has no copyright file"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "$name $version: Depends: $depends"
+  case "$name" in
+    libmaskschedule1) printf '%s' "$depends" | grep -q 'libc6' || fail "$name: no shared library dependencies" ;;
+    libmaskschedule-dev|maskschedule-tools)
+      printf '%s' "$depends" | grep -q "libmaskschedule1 (= $version)" || fail "$name does not depend on libmaskschedule1 (= $version)" ;;
+  esac
+done
+
+echo "== dpkg -i"
+installed=yes
+# shellcheck disable=SC2086
+$sudo_cmd dpkg -i $debs >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" | grep -q "install ok installed" || fail "$p is not installed"
+done
+
+echo "== installed tools"
+/usr/bin/maskschedule --help >/dev/null || fail "maskschedule --help"
+/usr/bin/maskschedule-demo >"$work/demo.out" 2>&1 || { cat "$work/demo.out" >&2; fail "maskschedule-demo"; }
+lib=$(ldd /usr/bin/maskschedule | awk '/libMaskSchedule/ {print $3}')
+[ "$(readlink -f "$lib")" = "$(readlink -f /usr/lib/libMaskSchedule.so.1)" ] \
+  || fail "maskschedule does not use the installed library (it takes '$lib')"
+
+host=$root/tests/package/host
+echo "== host through find_package(MaskSchedule)"
+cmake -S "$host" -B "$work/host-cmake" >"$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; fail "configure host"; }
+cmake --build "$work/host-cmake" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "build host"; }
+grep -q 'MaskSchedule_DIR:PATH=/usr/lib/cmake/MaskSchedule' "$work/host-cmake/CMakeCache.txt" \
+  || fail "find_package did not take the installed package"
+out=$("$work/host-cmake/package_host") || fail "host (find_package) exited with $?"
+printf '%s\n' "$out" | grep -q "package host: ok" || fail "host (find_package) said: $out"
+echo "$out"
+
+echo "== host through pkg-config"
+flags=$(pkg-config --cflags --libs MaskSchedule) || fail "pkg-config knows no MaskSchedule"
+# shellcheck disable=SC2086
+c++ -std=c++17 "$host"/*.cpp $flags -o "$work/package_host_pc" || fail "build host (pkg-config)"
+out=$("$work/package_host_pc") || fail "host (pkg-config) exited with $?"
+printf '%s\n' "$out" | grep -q "package host: ok" || fail "host (pkg-config) said: $out"
+echo "$out"
+
+echo "== dpkg -P"
+# shellcheck disable=SC2086
+$sudo_cmd dpkg -P $packages >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -P"; }
+installed=
+for p in $packages; do
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q installed; then
+    fail "$p is still installed"
+  fi
+done
+while read -r f; do
+  [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f is left after removal"
+done <"$work/files"
+for d in /usr/lib/cmake/MaskSchedule /usr/share/doc/libmaskschedule1 \
+    /usr/share/doc/libmaskschedule-dev /usr/share/doc/maskschedule-tools; do
+  [ ! -e "$d" ] || fail "$d is left after removal"
+done
+! /sbin/ldconfig -p | grep -q libMaskSchedule || fail "the linker cache still lists libMaskSchedule"
+pkg-config --exists MaskSchedule && fail "pkg-config still finds MaskSchedule"
+echo "deb-package-test: ok"

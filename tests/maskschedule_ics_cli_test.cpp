@@ -1,0 +1,986 @@
+// The calendar commands of the maskschedule tool, installed into a scratch
+// prefix and run as a user runs them: export --format ics read back by
+// libical, whose recurrence iterator must find exactly the moments at which
+// the engine (simulate) fires the rules; import --format ics back to the same
+// file; holidays from a calendar into special days; and bad calendars and
+// arguments, which leave every file as it was.
+//
+// MASKSCHEDULE_PROGRAM, when set, is the command that runs the tool instead
+// of the installed program (the Windows build under Wine, which has no
+// libical): there only the answer "not available in this build" is checked.
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <algorithm>
+#include <iterator>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kWork = KW_WORK_DIR;
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Write(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+int Shell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Overridden() {
+  const char* given = getenv("MASKSCHEDULE_PROGRAM");
+  return given && *given;
+}
+
+// The command that runs the tool, shell-quoted word by word.
+std::string ProgramLine() {
+  if (!Overridden()) return "'" + (kWork / "prefix" / "bin" / "maskschedule").string() + "'";
+  std::string line;
+  std::istringstream in(getenv("MASKSCHEDULE_PROGRAM"));
+  for (std::string word; in >> word;) line += (line.empty() ? "'" : " '") + word + "'";
+  return line;
+}
+
+// Runs the program with args (already shell-quoted where needed) in the work
+// folder; DTSTAMP is fixed so that exports compare byte for byte.
+Result Tool(const std::string& args) {
+  const fs::path out = kWork / "stdout.txt", err = kWork / "stderr.txt";
+  int code = Shell("cd '" + kWork.string() + "' && SOURCE_DATE_EPOCH=1767225600 " +
+                   ProgramLine() + " " + args + " >'" + out.string() + "' 2>'" + err.string() +
+                   "' </dev/null");
+  return Result{code, Read(out), Read(err)};
+}
+
+int Lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Weekday rules, special days that replace them (one that never fires still
+// does), times the engine reads its own way, rules that switch nothing and
+// rules that never fire.
+const char kCalendarJson[] = R"({"format": "maskschedule", "version": 1, "rules": [
+  {"mask": [1, 0, 0, 0, 0], "enable": [1, 0, 0, 0, 0], "time": "08:00:00",
+   "weekdays": ["MON", "TUE", "WED", "THU", "FRI"],
+   "units": [{"id": 1, "name": "Gate"}, {"id": 2, "name": "Yard"}]},
+  {"mask": [0, 0, 0, 0, 0], "enable": [0, 1, 0, 0, 0], "time": {"hour": 10, "minute": 60},
+   "weekdays": ["MON", "WED"], "units": [{"id": 1, "name": "Gate"}]},
+  {"mask": [0, 0, 0, 0, 1], "enable": [0, 0, 0, 0, 1], "time": "00:00:00",
+   "weekdays": ["SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"],
+   "units": [{"id": 3, "name": "Dock"}]},
+  {"mask": [0, 0, 1, 0, 0], "enable": [0, 0, 1, 0, 0], "time": "09:30:00", "date": "2026-12-16",
+   "units": [{"id": 2, "name": "Yard"}]},
+  {"mask": [1, 0, 0, 0, 0], "enable": [1, 0, 0, 0, 0], "time": {"hour": 24}, "date": "2026-12-18",
+   "units": [{"id": 1, "name": "Gate"}]},
+  {"mask": [1, 0, 0, 0, 0], "enable": [1, 0, 0, 0, 0], "time": "12:00:00", "weekdays": [],
+   "units": [{"id": 1, "name": "Gate"}]},
+  {"mask": [1, 0, 0, 0, 0], "enable": [1, 0, 0, 0, 0], "time": "12:00:00",
+   "date": {"year": 2026, "month": 2, "day": 31}, "units": [{"id": 1, "name": "Gate"}]},
+  {"mask": [1, 0, 0, 0, 0], "enable": [1, 0, 0, 0, 0], "time": "12:00:00", "weekdays": ["TUE"],
+   "units": []},
+  {"mask": [0, 0, 0, 0, 0], "enable": [0, 0, 0, 0, 0], "time": "12:00:00", "weekdays": ["TUE"],
+   "units": [{"id": 1, "name": "Gate"}]},
+  {"mask": [0, 0, 0, 0, 0], "enable": [1, 0, 0, 0, 0], "time": "08:00:00",
+   "weekdays": ["MON", "TUE", "WED", "THU", "FRI"], "units": [{"id": 2, "name": "Yard"}]},
+  {"mask": [0, 0, 0, 1, 0], "enable": [0, 0, 0, 1, 0], "time": "09:00:00", "date": "2026-12-25",
+   "units": [{"id": 1, "name": "Gate"}, {"id": 4, "name": "Caf\u00e9"}]},
+  {"mask": [0, 0, 0, 1, 0], "enable": [0, 0, 0, 1, 0], "time": "09:00:00", "date": "2020-01-01",
+   "units": [{"id": 1, "name": "Gate"}]}
+]})";
+
+// Every field at values a dialog would not write.
+const char kOddJson[] = R"({"format": "maskschedule", "version": 1, "rules": [
+  {"mask": [-1, 2, 0, 0, 7], "enable": [1, 0, 0, 0, -5],
+   "time": {"year": 2023, "month": 12, "dayOfWeek": 6, "day": 31, "hour": 23, "minute": 59,
+            "second": 58, "milliseconds": 999},
+   "specialDay": 5, "days": [65537, 131075, 262149, 458759, 11, -12, 13],
+   "units": [{"id": -7, "name": "Gate", "nameHex": "4761746500ff01"},
+             {"id": 2147483647, "name": "Caf\u00e9"}]},
+  {"mask": [0, 0, 0, 0, 0], "enable": [0, 0, 0, 0, 0], "time": "00:00:00",
+   "weekdays": ["SUN", "SAT"], "days": [2, 0, 0, 0, 0, 0, -1],
+   "units": [{"id": 3, "name": "\u0001;,\\ \u00ff"}]}
+]})";
+
+// Sundays: the dock opens at 07:30 and closes at 19:00. A special day on
+// Christmas. Nothing runs on Saturdays.
+const char kSiteJson[] = R"({"format": "maskschedule", "version": 1, "rules": [
+  {"mask": [0, 0, 0, 0, 0], "enable": [1, 1, 0, 0, 0], "time": "07:00:00",
+   "weekdays": ["MON", "TUE", "WED", "THU", "FRI"], "units": [{"id": 1, "name": "Gate"}]},
+  {"mask": [1, 1, 0, 0, 0], "enable": [1, 1, 0, 0, 0], "time": "19:00:00",
+   "weekdays": ["MON", "TUE", "WED", "THU", "FRI"], "units": [{"id": 1, "name": "Gate"}]},
+  {"mask": [0, 0, 0, 0, 0], "enable": [0, 0, 1, 0, 0], "time": "07:30:00",
+   "weekdays": ["SUN", "MON"], "units": [{"id": 3, "name": "Dock"}]},
+  {"mask": [0, 0, 1, 0, 0], "enable": [0, 0, 1, 0, 0], "time": "19:00:00",
+   "weekdays": ["SUN"], "units": [{"id": 3, "name": "Dock"}, {"id": 1, "name": "Gate"}]},
+  {"mask": [1, 0, 0, 0, 0], "enable": [1, 0, 0, 0, 0], "time": "10:00:00", "date": "2026-12-25",
+   "units": [{"id": 1, "name": "Gate"}]}
+]})";
+
+// All-day holidays of every kind, and events that are not holidays.
+const char kHolidays[] =
+    "BEGIN:VCALENDAR\r\n"
+    "VERSION:2.0\r\n"
+    "PRODID:-//Test//Holidays//EN\r\n"
+    "BEGIN:VEVENT\r\n"                          // line 4: a single date
+    "UID:newyear@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20270101\r\n"
+    "SUMMARY:New Year's Day\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"                          // three days, one already special
+    "UID:christmas@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20261224\r\n"
+    "DTEND;VALUE=DATE:20261227\r\n"
+    "SUMMARY:Christmas break\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"                          // yearly since 2019, moved in 2027
+    "UID:labour@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20190501\r\n"
+    "RRULE:FREQ=YEARLY\r\n"
+    "SUMMARY:Labour Day\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"
+    "UID:labour@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "RECURRENCE-ID;VALUE=DATE:20270501\r\n"
+    "DTSTART;VALUE=DATE:20270503\r\n"
+    "SUMMARY:Labour Day (observed)\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"                          // yearly, but not in 2027
+    "UID:founders@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20200310\r\n"
+    "RRULE:FREQ=YEARLY\r\n"
+    "EXDATE;VALUE=DATE:20270310\r\n"
+    "SUMMARY:Founders' Day\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"                          // two days by DURATION, folded
+    "UID:easter@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20270402\r\n"
+    "DURATION:P2D\r\n"
+    "SUMMARY:Ea\r\n"
+    " ster\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"                          // one more date by RDATE
+    "UID:bridge@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20270514\r\n"
+    "RDATE;VALUE=DATE:20271004\r\n"
+    "SUMMARY:Bridge day\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"                          // outside the window
+    "UID:old@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20250601\r\n"
+    "SUMMARY:Long ago\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"                          // cancelled
+    "UID:cancelled@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;VALUE=DATE:20270601\r\n"
+    "STATUS:CANCELLED\r\n"
+    "SUMMARY:Called off\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"                          // timed: not holidays
+    "UID:meeting@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART:20261223T100000\r\n"
+    "DTEND:20261223T110000\r\n"
+    "SUMMARY:Staff meeting\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"
+    "UID:standup@test\r\n"
+    "DTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;TZID=Europe/Berlin:20260105T090000\r\n"
+    "RRULE:FREQ=DAILY\r\n"
+    "SUMMARY:Standup\r\n"
+    "END:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
+class MaskScheduleIcs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (prepared_) return;
+    prepared_ = true;
+    fs::remove_all(kWork);
+    fs::create_directories(kWork);
+    ASSERT_EQ(0, Shell(std::string("'") + KW_CMAKE_COMMAND + "' --install '" + KW_BINARY_DIR +
+                       "' --prefix '" + (kWork / "prefix").string() + "' >'" +
+                       (kWork / "install.log").string() + "' 2>&1"))
+        << Read(kWork / "install.log");
+    Write(kWork / "calendar.json", kCalendarJson);
+    Write(kWork / "odd.json", kOddJson);
+    Write(kWork / "site.json", kSiteJson);
+    for (const char* name : {"calendar", "odd", "site"}) {
+      Result r = Tool(std::string("import ") + name + ".json " + name + ".kws");
+      ASSERT_EQ(0, r.code) << r.err;
+    }
+    ASSERT_EQ(0, Shell("cd '" + kWork.string() + "' && '" +
+                       (kWork / "prefix" / "bin" / "maskschedule-demo").string() +
+                       "' --save demo.kws >/dev/null"));
+    available_ = Tool("export calendar.kws --format ics").code == 0;
+  }
+
+  void SetUp() override {
+    if (!available_) GTEST_SKIP() << "this build of the tool has no calendar commands";
+  }
+
+  static bool prepared_;
+  static bool available_;
+};
+bool MaskScheduleIcs::prepared_ = false;
+bool MaskScheduleIcs::available_ = false;
+
+// The same files, for a build without the calendar commands.
+class MaskScheduleIcsMissing : public MaskScheduleIcs {
+ protected:
+  void SetUp() override {
+    if (available_) GTEST_SKIP() << "this build of the tool has the calendar commands";
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The calendar as libical reads it
+// ---------------------------------------------------------------------------
+
+struct Calendar {
+  icalcomponent* root = nullptr;
+  explicit Calendar(const std::string& text) : root(icalparser_parse_string(text.c_str())) {}
+  ~Calendar() {
+    if (root) icalcomponent_free(root);
+  }
+  std::vector<icalcomponent*> Events() const {
+    std::vector<icalcomponent*> events;
+    for (icalcomponent* e = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+      events.push_back(e);
+    return events;
+  }
+};
+
+std::string X(icalcomponent* c, const char* name) {
+  for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+       p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY))
+    if (std::string(icalproperty_get_x_name(p)) == name) return icalproperty_get_x(p);
+  return "";
+}
+
+// Values as a calendar program shows them: text unescaped.
+std::vector<std::string> Values(icalcomponent* c, icalproperty_kind kind) {
+  std::vector<std::string> values;
+  for (icalproperty* p = icalcomponent_get_first_property(c, kind); p;
+       p = icalcomponent_get_next_property(c, kind)) {
+    const icalvalue* v = icalproperty_get_value(p);
+    values.push_back(icalvalue_isa(v) == ICAL_TEXT_VALUE ? icalvalue_get_text(v)
+                                                         : icalproperty_get_value_as_string(p));
+  }
+  return values;
+}
+
+// The lines only in a and only in b, for a readable failure.
+std::string Difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> onlyA, onlyB;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyA));
+  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));
+  std::string text;
+  for (const std::string& line : onlyA) text += "  engine only:   " + line + "\n";
+  for (const std::string& line : onlyB) text += "  calendar only: " + line + "\n";
+  return text;
+}
+
+// Every X-LIC-ERROR libical put anywhere in the tree.
+int Errors(icalcomponent* c) {
+  int n = icalcomponent_count_properties(c, ICAL_XLICERROR_PROPERTY);
+  for (icalcomponent* k = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); k;
+       k = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+    n += Errors(k);
+  return n;
+}
+
+icaltimetype Midnight(int year, int month, int day) {
+  icaltimetype t = icaltime_null_time();
+  t.year = year;
+  t.month = month;
+  t.day = day;
+  return icaltime_normalize(t);
+}
+
+// The moments at which a calendar shows each event between from
+// (included) and to (excluded): DTSTART, the occurrences of the RRULE by
+// libical's recurrence iterator, less the EXDATEs; cancelled events none.
+std::multimap<std::string, int> Occurrences(const Calendar& calendar, icaltimetype from,
+                                            icaltimetype to) {
+  std::multimap<std::string, int> at;  // "2026-12-07 08:00:00" -> rule index
+  for (icalcomponent* event : calendar.Events()) {
+    const int index = std::stoi(X(event, "X-MASKSCHEDULE-INDEX"));
+    if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) continue;
+    icalproperty* start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    EXPECT_TRUE(start) << index;
+    if (!start) continue;
+    const icaltimetype dtstart = icalproperty_get_dtstart(start);
+    // Floating local time, as the engine runs; zero duration.
+    EXPECT_FALSE(icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER)) << index;
+    EXPECT_FALSE(icaltime_is_utc(dtstart)) << index;
+    EXPECT_FALSE(dtstart.is_date) << index;
+    EXPECT_EQ(0, icaltime_compare(dtstart, icalcomponent_get_dtend(event))) << index;
+
+    std::vector<icaltimetype> moments;
+    icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    if (rrule) {
+      icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(rrule), dtstart);
+      for (icaltimetype t = icalrecur_iterator_next(it);
+           !icaltime_is_null_time(t) && icaltime_compare(t, to) < 0;
+           t = icalrecur_iterator_next(it))
+        moments.push_back(t);
+      icalrecur_iterator_free(it);
+    } else {
+      moments.push_back(dtstart);
+    }
+    for (const icaltimetype& t : moments) {
+      if (icaltime_compare(t, from) < 0 || icaltime_compare(t, to) >= 0) continue;
+      bool excluded = false;
+      for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+           p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+        excluded = excluded || icaltime_compare(icalproperty_get_exdate(p), t) == 0;
+      if (excluded) continue;
+      char text[32];
+      snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+               t.hour, t.minute, t.second);
+      at.emplace(text, index);
+    }
+  }
+  return at;
+}
+
+// A UTF-8 name as simulate prints the 8-bit name it stands for: printable
+// ASCII as is, other bytes as \xNN.
+std::string Printable(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned c = (unsigned char)utf8[i];
+    if (c >= 0xC0 && i + 1 < utf8.size()) c = ((c & 0x1F) << 6) | ((unsigned char)utf8[++i] & 0x3F);
+    char hex[8];
+    snprintf(hex, sizeof(hex), "\\x%02X", c);
+    out += c >= 0x20 && c < 0x7F ? std::string(1, (char)c) : std::string(hex);
+  }
+  return out;
+}
+
+// What the engine delivers at those moments, as simulate prints it: per
+// moment one command per unit (first mention gives the name), the views of
+// later rules over those of earlier ones.
+std::vector<std::string> Switches(const std::multimap<std::string, int>& occurrences,
+                                  const json& rules) {
+  static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  std::vector<std::string> lines;
+  for (auto it = occurrences.begin(); it != occurrences.end();) {
+    const std::string moment = it->first;
+    std::vector<int> firing;
+    for (; it != occurrences.end() && it->first == moment; ++it) firing.push_back(it->second);
+    std::sort(firing.begin(), firing.end());
+    struct Command {
+      int id;
+      std::string name;
+      int mask[5];
+      int set[5];
+    };
+    std::vector<Command> commands;
+    for (int index : firing) {
+      const json& rule = rules[(size_t)index];
+      for (const json& unit : rule["units"]) {
+        const int id = unit["id"].get<int>();
+        auto found = std::find_if(commands.begin(), commands.end(),
+                                  [&](const Command& c) { return c.id == id; });
+        if (found == commands.end()) {
+          Command c{id, Printable(unit.value("name", "")), {}, {}};
+          for (int v = 0; v < 5; ++v) {
+            c.mask[v] = rule["mask"][(size_t)v].get<int>();
+            c.set[v] = rule["enable"][(size_t)v].get<int>();
+          }
+          commands.push_back(c);
+          continue;
+        }
+        for (int v = 0; v < 5; ++v) {
+          if (!rule["enable"][(size_t)v].get<int>()) continue;
+          found->mask[v] = rule["mask"][(size_t)v].get<int>();
+          found->set[v] = 1;
+        }
+      }
+    }
+    struct tm day = {};
+    day.tm_year = std::stoi(moment.substr(0, 4)) - 1900;
+    day.tm_mon = std::stoi(moment.substr(5, 2)) - 1;
+    day.tm_mday = std::stoi(moment.substr(8, 2));
+    day.tm_hour = 12;
+    timegm(&day);
+    for (const Command& c : commands) {
+      std::string views;
+      for (int v = 0; v < 5; ++v) {
+        if (!c.set[v]) continue;
+        views += (views.empty() ? "view " : ", view ") + std::to_string(v) +
+                 (c.mask[v] ? " on" : " off");
+      }
+      lines.push_back(moment.substr(0, 10) + " " + kDays[day.tm_wday] + " " +
+                      moment.substr(11) + "  unit " + std::to_string(c.id) +
+                      (c.name.empty() ? "" : " " + c.name) + ": " +
+                      (views.empty() ? "(no view set)" : views));
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::vector<std::string> SimulateLines(const std::string& file, const std::string& from,
+                                       int days) {
+  Result r = Tool("simulate " + file + " --from " + from + " --days " + std::to_string(days));
+  EXPECT_EQ(0, r.code) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// ---------------------------------------------------------------------------
+// export --format ics
+// ---------------------------------------------------------------------------
+
+TEST_F(MaskScheduleIcs, CalendarOccurrencesAreTheMomentsTheEngineFires) {
+  struct Window {
+    const char* file;
+    int year, month, day;
+  } windows[] = {
+      {"calendar", 2026, 12, 7},   // special days on weekdays, Christmas
+      {"calendar", 2027, 2, 1},    // no special day at all
+      {"demo", 2026, 12, 14},      // the demo's Christmas
+      {"site", 2026, 11, 30},
+  };
+  for (const Window& w : windows) {
+    const std::string name = w.file;
+    const icaltimetype from = Midnight(w.year, w.month, w.day);
+    icaltimetype to = from;
+    to.day += 28;
+    to = icaltime_normalize(to);
+    char fromText[16];
+    snprintf(fromText, sizeof(fromText), "%04d-%02d-%02d", w.year, w.month, w.day);
+    SCOPED_TRACE(name + " from " + fromText);
+
+    Result exported = Tool("export " + name + ".kws --format ics");
+    ASSERT_EQ(0, exported.code) << exported.err;
+    Calendar calendar(exported.out);
+    ASSERT_TRUE(calendar.root);
+    EXPECT_EQ(0, Errors(calendar.root)) << exported.out;
+    // RFC 5545's rules on which properties a component must have, and once.
+    EXPECT_EQ(1, icalrestriction_check(calendar.root)) << exported.out;
+    EXPECT_EQ(0, Errors(calendar.root)) << exported.out;
+
+    Result doc = Tool("export " + name + ".kws");
+    ASSERT_EQ(0, doc.code) << doc.err;
+    const json rules = json::parse(doc.out)["rules"];
+    ASSERT_EQ(rules.size(), calendar.Events().size());
+
+    const std::vector<std::string> engine = SimulateLines(name + ".kws", fromText, 28);
+    const std::vector<std::string> shown = Switches(Occurrences(calendar, from, to), rules);
+    EXPECT_FALSE(engine.empty());
+    EXPECT_TRUE(engine == shown) << Difference(engine, shown);
+  }
+}
+
+// The same calendar says why: special days are left out of the weekly
+// events, and rules that never fire are cancelled with the reason.
+TEST_F(MaskScheduleIcs, ExportedEventsSayWhatTheRulesDo) {
+  Result r = Tool("export calendar.kws --format ics -o calendar.ics");
+  ASSERT_EQ(0, r.code) << r.err;
+  EXPECT_EQ("", r.out);
+  // One note per rule that never fires, naming it.
+  EXPECT_EQ(3, Lines(r.err)) << r.err;
+  EXPECT_TRUE(Contains(r.err, "rule 4 never fires: 24:00:00 is not a time of day")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "rule 5 never fires: no weekday is set")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "rule 6 never fires: its special day 31/02/2026 is not a date"))
+      << r.err;
+
+  const std::string text = Read(kWork / "calendar.ics");
+  Calendar calendar(text);
+  ASSERT_TRUE(calendar.root);
+  EXPECT_EQ("12", X(calendar.root, "X-MASKSCHEDULE-RULES"));
+  const std::vector<icalcomponent*> events = calendar.Events();
+  ASSERT_EQ(12u, events.size());
+  for (size_t i = 0; i < events.size(); ++i)
+    EXPECT_EQ(std::to_string(i), X(events[i], "X-MASKSCHEDULE-INDEX"));
+
+  // Weekdays: the special days that fall on them, the one at 24:00:00 too.
+  EXPECT_EQ("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", Values(events[0], ICAL_RRULE_PROPERTY)[0]);
+  EXPECT_EQ((std::vector<std::string>{"20200101T080000", "20261216T080000", "20261218T080000",
+                                      "20261225T080000"}),
+            Values(events[0], ICAL_EXDATE_PROPERTY));
+  EXPECT_EQ("20000103T080000", Values(events[0], ICAL_DTSTART_PROPERTY)[0]);
+  // 10:60:00 is 11:00:00 for the engine, on Mondays and Wednesdays only.
+  EXPECT_EQ("20000103T110000", Values(events[1], ICAL_DTSTART_PROPERTY)[0]);
+  EXPECT_EQ((std::vector<std::string>{"20200101T110000", "20261216T110000"}),
+            Values(events[1], ICAL_EXDATE_PROPERTY));
+  EXPECT_EQ((std::vector<std::string>{"10:60:00 is not a time of day; the engine fires it at "
+                                      "11:00:00"}),
+            Values(events[1], ICAL_COMMENT_PROPERTY));
+  EXPECT_EQ("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA,SU", Values(events[2], ICAL_RRULE_PROPERTY)[0]);
+  EXPECT_EQ("20000102T000000", Values(events[2], ICAL_DTSTART_PROPERTY)[0]);
+  // A special day: one moment, no recurrence.
+  EXPECT_EQ("20261216T093000", Values(events[3], ICAL_DTSTART_PROPERTY)[0]);
+  EXPECT_TRUE(Values(events[3], ICAL_RRULE_PROPERTY).empty());
+  // Never fires: cancelled, all day, with the reason.
+  for (int i : {4, 5, 6}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ICAL_STATUS_CANCELLED, icalcomponent_get_status(events[(size_t)i]));
+    EXPECT_TRUE(icalcomponent_get_dtstart(events[(size_t)i]).is_date);
+    EXPECT_TRUE(Values(events[(size_t)i], ICAL_RRULE_PROPERTY).empty());
+    ASSERT_FALSE(Values(events[(size_t)i], ICAL_COMMENT_PROPERTY).empty());
+    EXPECT_EQ(0u, Values(events[(size_t)i], ICAL_COMMENT_PROPERTY)[0].find("never fires"));
+  }
+  EXPECT_EQ("20261218", Values(events[4], ICAL_DTSTART_PROPERTY)[0]);
+  EXPECT_TRUE(Contains(Values(events[4], ICAL_COMMENT_PROPERTY)[0],
+                       "on 18/12/2026 it still keeps the weekday rules from running"));
+  // Rules that fire but switch nothing say so.
+  EXPECT_EQ((std::vector<std::string>{"switches nothing: it has no unit"}),
+            Values(events[7], ICAL_COMMENT_PROPERTY));
+  EXPECT_EQ((std::vector<std::string>{"switches nothing: no view is enabled"}),
+            Values(events[8], ICAL_COMMENT_PROPERTY));
+
+  // Readable titles and descriptions.
+  EXPECT_STREQ("Hide zone 0 \xE2\x80\x94 Gate, Yard", icalcomponent_get_summary(events[0]));
+  EXPECT_STREQ("Show zone 1 \xE2\x80\x94 Gate", icalcomponent_get_summary(events[1]));
+  EXPECT_STREQ("Hide zone 3 \xE2\x80\x94 Gate, Caf\xC3\xA9", icalcomponent_get_summary(events[10]));
+  EXPECT_STREQ("Hide zone 0 \xE2\x80\x94 no unit", icalcomponent_get_summary(events[7]));
+  EXPECT_STREQ("No zone switched \xE2\x80\x94 Gate", icalcomponent_get_summary(events[8]));
+  EXPECT_STREQ(
+      "Rule 0: every MON,TUE,WED,THU,FRI at 08:00:00\n"
+      "View 0: hidden zone on (the zone is hidden)\n"
+      "Views 1, 2, 3, 4: not switched\n"
+      "Units: 1 Gate, 2 Yard\n"
+      "Not on the special days 2020-01-01, 2026-12-16, 2026-12-18, 2026-12-25 (only special-day "
+      "rules run then)",
+      icalcomponent_get_description(events[0]));
+  // Moments, not busy time; every UID differs.
+  std::set<std::string> uids;
+  for (icalcomponent* e : events) {
+    EXPECT_EQ((std::vector<std::string>{"TRANSPARENT"}), Values(e, ICAL_TRANSP_PROPERTY));
+    uids.insert(icalcomponent_get_uid(e));
+  }
+  EXPECT_EQ(events.size(), uids.size());
+  EXPECT_TRUE(Contains(text, "\r\nDTSTAMP:20260101T000000Z\r\n"));  // SOURCE_DATE_EPOCH
+
+  // Many units: the title names three and counts the rest.
+  Result demo = Tool("export demo.kws --format ics");
+  ASSERT_EQ(0, demo.code);
+  Calendar demoCalendar(demo.out);
+  EXPECT_STREQ("Hide zones 0, 1, 2, 3, 4 \xE2\x80\x94 Entrance, Cash desk, Warehouse, Parking",
+               icalcomponent_get_summary(demoCalendar.Events()[5]));
+}
+
+// ---------------------------------------------------------------------------
+// import --format ics
+// ---------------------------------------------------------------------------
+
+TEST_F(MaskScheduleIcs, ImportGivesBackTheSameFileByteForByte) {
+  for (const char* name : {"calendar", "odd", "site", "demo"}) {
+    SCOPED_TRACE(name);
+    const std::string n = name;
+    Result exported = Tool("export " + n + ".kws --format=ics -o " + n + ".ics");
+    ASSERT_EQ(0, exported.code) << exported.err;
+    Result imported = Tool("import --format ics " + n + ".ics " + n + "-back.kws");
+    ASSERT_EQ(0, imported.code) << imported.err;
+    EXPECT_EQ("", imported.err);
+    EXPECT_EQ(Read(kWork / (n + ".kws")), Read(kWork / (n + "-back.kws")));
+    // And the calendar of the copy is the same calendar, but for its title.
+    Result again = Tool("export " + n + "-back.kws --format ics");
+    std::string title = again.out;
+    const size_t at = title.find(n + "-back.kws");
+    ASSERT_NE(std::string::npos, at);
+    title.replace(at, n.size() + 9, n + ".kws");
+    EXPECT_TRUE(Read(kWork / (n + ".ics")) == title);
+  }
+  // Calendar programs write LF line ends, reorder events and add their own.
+  std::string text = Read(kWork / "site.ics");
+  std::string lf;
+  for (char c : text)
+    if (c != '\r') lf += c;
+  const size_t first = lf.find("BEGIN:VEVENT"), second = lf.find("BEGIN:VEVENT", first + 1);
+  const size_t end = lf.find("END:VCALENDAR");
+  std::string reordered = lf.substr(0, first) + lf.substr(second, end - second) +
+                          lf.substr(first, second - first) +
+                          "BEGIN:VEVENT\nUID:lunch@example\nDTSTAMP:20260101T000000Z\n"
+                          "DTSTART:20261201T120000\nSUMMARY:Lunch\nEND:VEVENT\n" +
+                          lf.substr(end);
+  Write(kWork / "reordered.ics", reordered);
+  Result r = Tool("import --format ics reordered.ics reordered.kws");
+  ASSERT_EQ(0, r.code) << r.err;
+  EXPECT_EQ(Read(kWork / "site.kws"), Read(kWork / "reordered.kws"));
+  EXPECT_TRUE(Contains(r.err, "the event 'Lunch' is not one of the schedule's rules")) << r.err;
+  EXPECT_EQ(1, Lines(r.err)) << r.err;
+
+  // An event moved in a calendar program does not move its rule: a note says so.
+  std::string moved = Read(kWork / "site.ics");
+  const size_t at = moved.find("DTSTART:20000103T070000");
+  ASSERT_NE(std::string::npos, at);
+  moved.replace(at, 23, "DTSTART:20000103T073000");
+  Write(kWork / "moved.ics", moved);
+  r = Tool("import --format ics moved.ics moved.kws");
+  ASSERT_EQ(0, r.code) << r.err;
+  EXPECT_EQ(Read(kWork / "site.kws"), Read(kWork / "moved.kws"));
+  EXPECT_EQ("maskschedule: note: moved.ics line 7: the event of rule 0 was changed after export "
+            "(its time, days or status); the rule is read from X-MASKSCHEDULE-RULE as it was\n",
+            r.err);
+}
+
+TEST_F(MaskScheduleIcs, BadCalendarsLeaveTheTargetUnchanged) {
+  ASSERT_EQ(0, Tool("export site.kws --format ics -o good.ics").code);
+  const std::string good = Read(kWork / "good.ics");
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+  };
+  // The first rule's record replaced by 355 zero bytes: a rule of no unit
+  // takes 92.
+  const size_t blob = good.find("X-MASKSCHEDULE-RULE:") + 20;
+  const size_t blobEnd = good.find("\r\nEND:VEVENT", blob);
+  std::string shortRecord = good;
+  std::string zeros;
+  for (int i = 0; i < 118; ++i) zeros += "AAAA";
+  shortRecord.replace(blob, blobEnd - blob, zeros + "AA==");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"cut", good.substr(0, good.find("END:VEVENT")), "the file ends inside VEVENT (BEGIN:VEVENT "
+                                                       "on line 7 has no END:VEVENT)"},
+      {"end of another", replaced("END:VEVENT", "END:VTODO"),
+       "line 29: END:VTODO where END:VEVENT belongs (BEGIN:VEVENT is on line 7)"},
+      {"garbage", replaced("TRANSP:TRANSPARENT", "TRANSPARENT"),
+       "line 19: Got a data line, but could not find a property name or component begin tag: "
+       "TRANSPARENT"},
+      {"bad date", replaced("DTSTART:20000103T070000", "DTSTART:2000-01-03"),
+       "line 10: DTSTART '2000-01-03' is not a date (YYYYMMDD) or date-time (YYYYMMDDTHHMMSS)"},
+      {"bad rrule", replaced("BYDAY=MO,TU", "BYDAY=XX,TU"), "line 12: Can't parse as RECUR value "
+                                                             "in RRULE property"},
+      {"not ours", replaced("X-MASKSCHEDULE-RULES:5\r\n", ""),
+       "line 1: not a schedule: the calendar has no X-MASKSCHEDULE-RULES"},
+      {"rule missing", replaced("X-MASKSCHEDULE-RULES:5", "X-MASKSCHEDULE-RULES:6"),
+       "line 6: rule 5 has no event: the calendar holds 5 of the 6 rules it announces"},
+      {"rule twice", replaced("X-MASKSCHEDULE-INDEX:1", "X-MASKSCHEDULE-INDEX:0"),
+       "a second event for rule 0 (the first is on line 7)"},
+      {"index out of range", replaced("X-MASKSCHEDULE-INDEX:1", "X-MASKSCHEDULE-INDEX:5"),
+       "X-MASKSCHEDULE-INDEX is not a rule index from 0 to 4"},
+      {"index alone", replaced("X-MASKSCHEDULE-RULE:", "X-MASKSCHEDULE-RULEX:"),
+       "line 7: the event has X-MASKSCHEDULE-INDEX but no X-MASKSCHEDULE-RULE"},
+      {"not base64", replaced("X-MASKSCHEDULE-RULE:\r\n ", "X-MASKSCHEDULE-RULE:\r\n !"),
+       "line 21: X-MASKSCHEDULE-RULE is not base64"},
+      {"short record", shortRecord,
+       "line 21: X-MASKSCHEDULE-RULE: 355 bytes do not make a rule of 0 units (92 bytes)"},
+      {"two calendars", good + good, "line 120: a second calendar: a schedule is one calendar"},
+      {"text after", good + "hello\r\n",
+       "line 120: 'hello' after the end of the calendar (END:VCALENDAR)"},
+      {"not a calendar", "{\"format\": \"maskschedule\"}",
+       "line 1: not a calendar: the file starts with '{\"format\": \"maskschedule\"}', not with "
+       "BEGIN:VCALENDAR"},
+      {"a card", "BEGIN:VCARD\r\nVERSION:3.0\r\nEND:VCARD\r\n",
+       "line 1: not a calendar: the file starts with 'BEGIN:VCARD'"},
+      {"empty", "", "bad.ics: not a calendar: the file holds no BEGIN:VCALENDAR"},
+      {"binary", Read(kWork / "site.kws"), "line 1: a zero byte: this is not a text file"},
+      {"end without begin", "END:VCALENDAR\r\n", "line 1: END:VCALENDAR without a BEGIN"},
+  };
+  const std::string target = Read(kWork / "demo.kws");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(kWork / "bad.ics", c.text);
+    Write(kWork / "target.kws", target);
+    Result r = Tool("import --format ics bad.ics target.kws");
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(0u, r.err.find("maskschedule import: bad.ics")) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+    EXPECT_EQ(1, Lines(r.err)) << r.err;  // libical says nothing of its own
+    EXPECT_EQ(target, Read(kWork / "target.kws"));
+  }
+  // Files that cannot be read or written.
+  Result missing = Tool("import --format ics missing.ics target.kws");
+  EXPECT_EQ(3, missing.code);
+  EXPECT_EQ("maskschedule import: cannot open missing.ics: No such file or directory\n",
+            missing.err);
+  Result unwritable = Tool("import --format ics good.ics no-such-folder/target.kws");
+  EXPECT_EQ(3, unwritable.code);
+  EXPECT_TRUE(Contains(unwritable.err, "cannot write no-such-folder/target.kws")) << unwritable.err;
+}
+
+TEST_F(MaskScheduleIcs, HelpAndUsageErrors) {
+  Result help = Tool("--help");
+  EXPECT_TRUE(Contains(help.out, "export FILE [--format ics] [-o OUT]")) << help.out;
+  EXPECT_TRUE(Contains(help.out, "holidays FILE --ics HOLIDAYS.ics --like DAY")) << help.out;
+  for (const char* command : {"export", "import", "holidays"}) {
+    Result r = Tool(std::string(command) + " --help");
+    EXPECT_EQ(0, r.code);
+    EXPECT_TRUE(Contains(r.out, std::string("Usage: maskschedule ") + command)) << r.out;
+  }
+  EXPECT_TRUE(Contains(Tool("export --help").out, "X-MASKSCHEDULE-RULE"));
+  EXPECT_TRUE(Contains(Tool("holidays --help").out, "EXDATE"));
+
+  Write(kWork / "h.ics", kHolidays);
+  const std::string site = Read(kWork / "site.kws");
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"export site.kws --format xml", "unknown format 'xml': expected json or ics"},
+      {"export site.kws --format", "--format needs a value"},
+      {"export site.kws --format ics --format json", "--format given twice"},
+      {"export site.kws --format ics --pretty", "unknown option --pretty"},
+      {"import --format ics h.ics", "expected a calendar file and a schedule file"},
+      {"holidays site.kws --ics h.ics", "expected FILE --ics HOLIDAYS.ics --like DAY"},
+      {"holidays site.kws --like SUN", "expected FILE --ics HOLIDAYS.ics --like DAY"},
+      {"holidays --ics h.ics --like SUN", "expected FILE --ics HOLIDAYS.ics --like DAY"},
+      {"holidays site.kws --ics h.ics --like FUNDAY",
+       "bad --like 'FUNDAY': expected a weekday, one of SUN MON TUE WED THU FRI SAT"},
+      {"holidays site.kws --ics h.ics --like SUN --from 2026-13-01",
+       "bad date '2026-13-01': expected a calendar date YYYY-MM-DD"},
+      {"holidays site.kws --ics h.ics --like SUN --from 2026-12-01 --to 2026-11-30",
+       "--to 2026-11-30 is before --from 2026-12-01"},
+      {"holidays site.kws --ics h.ics --like SUN --from 2026-01-01 --to 2036-12-31",
+       "from 2026-01-01 to 2036-12-31 is more than 3660 days"},
+      {"holidays site.kws --ics h.ics --like SUN --to", "--to needs a value"},
+      {"holidays site.kws other.kws --ics h.ics --like SUN", "expected one schedule file"},
+      {"holidays site.kws --ics h.ics --like SUN --dry-run", "unknown option --dry-run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = Tool(c.args);
+    EXPECT_EQ(2, r.code);
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+    EXPECT_EQ(1, Lines(r.err)) << r.err;
+    EXPECT_EQ("", r.out);
+  }
+  EXPECT_EQ(site, Read(kWork / "site.kws"));
+}
+
+// ---------------------------------------------------------------------------
+// holidays
+// ---------------------------------------------------------------------------
+
+TEST_F(MaskScheduleIcs, HolidaysBecomeSpecialDaysOnce) {
+  Write(kWork / "holidays.ics", kHolidays);
+  Write(kWork / "site-h.kws", Read(kWork / "site.kws"));
+  Result r = Tool("holidays site-h.kws --ics holidays.ics --like SUN --from 2026-12-01");
+  ASSERT_EQ(0, r.code) << r.err;
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(
+      "2026-12-24 Thu  Christmas break: added 2 rules as on SUN\n"
+      "2026-12-25 Fri  Christmas break: already a special day (rule 4), left as it is\n"
+      "2026-12-26 Sat  Christmas break: added 2 rules as on SUN\n"
+      "2027-01-01 Fri  New Year's Day: added 2 rules as on SUN\n"
+      "2027-04-02 Fri  Easter: added 2 rules as on SUN\n"
+      "2027-04-03 Sat  Easter: added 2 rules as on SUN\n"
+      "2027-05-03 Mon  Labour Day (observed): added 2 rules as on SUN\n"
+      "2027-05-14 Fri  Bridge day: added 2 rules as on SUN\n"
+      "2027-10-04 Mon  Bridge day: added 2 rules as on SUN\n"
+      "note: 2 events with a time of day skipped (holidays are all-day events)\n"
+      "note: 1 cancelled event skipped\n"
+      "site-h.kws: 9 holidays from 2026-12-01 to 2027-12-01: 8 added (16 rules), 1 already a "
+      "special day; saved, 21 rules\n",
+      r.out);
+
+  // On a holiday the zones behave as on a Sunday: the same switches at the
+  // same times (2027-01-03 is a Sunday).
+  auto times = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> rest;
+    for (const std::string& line : lines) rest.push_back(line.substr(15));
+    return rest;
+  };
+  const std::vector<std::string> sunday = times(SimulateLines("site-h.kws", "2027-01-03", 1));
+  EXPECT_EQ(3u, sunday.size());
+  EXPECT_EQ(sunday, times(SimulateLines("site-h.kws", "2027-01-01", 1)));
+  EXPECT_EQ(sunday, times(SimulateLines("site-h.kws", "2027-05-03", 1)));
+  // Labour Day itself moved away: 2027-05-01 is an ordinary Saturday.
+  EXPECT_TRUE(SimulateLines("site-h.kws", "2027-05-01", 1).empty());
+  // Christmas kept its own rule.
+  EXPECT_EQ((std::vector<std::string>{"2026-12-25 Fri 10:00:00  unit 1 Gate: view 0 on"}),
+            SimulateLines("site-h.kws", "2026-12-25", 1));
+
+  // Twice changes nothing, not even the file's time.
+  const std::string once = Read(kWork / "site-h.kws");
+  const auto written = fs::last_write_time(kWork / "site-h.kws");
+  r = Tool("holidays site-h.kws --ics holidays.ics --like SUN --from 2026-12-01");
+  ASSERT_EQ(0, r.code) << r.err;
+  EXPECT_EQ(once, Read(kWork / "site-h.kws"));
+  EXPECT_EQ(written, fs::last_write_time(kWork / "site-h.kws"));
+  EXPECT_TRUE(Contains(r.out, "2027-01-01 Fri  New Year's Day: already a special day (rules 9, "
+                              "10), left as it is\n"))
+      << r.out;
+  EXPECT_TRUE(Contains(r.out, "site-h.kws: 9 holidays from 2026-12-01 to 2027-12-01: none added, "
+                              "9 already special days; unchanged, not written\n"))
+      << r.out;
+
+  // A window with no holiday.
+  r = Tool("holidays site-h.kws --ics holidays.ics --like SUN --from 2027-06-02 --to 2027-06-30");
+  EXPECT_EQ(0, r.code);
+  EXPECT_EQ("note: 2 events with a time of day skipped (holidays are all-day events)\n"
+            "note: 1 cancelled event skipped\n"
+            "site-h.kws: no holiday from 2027-06-02 to 2027-06-30 in holidays.ics; unchanged, "
+            "not written\n",
+            r.out);
+}
+
+// Nothing runs on Saturdays: a holiday like a Saturday needs a special day
+// that switches nothing, so that the weekday rules stay off.
+TEST_F(MaskScheduleIcs, AHolidayLikeADayWithoutRules) {
+  Write(kWork / "holidays.ics", kHolidays);
+  Write(kWork / "site-s.kws", Read(kWork / "site.kws"));
+  EXPECT_EQ(2u, SimulateLines("site-s.kws", "2027-01-01", 1).size());  // a Friday
+  Result r = Tool("holidays site-s.kws --ics holidays.ics --like sat --from 2027-01-01 "
+                  "--to 2027-01-01");
+  ASSERT_EQ(0, r.code) << r.err;
+  EXPECT_TRUE(Contains(r.out, "2027-01-01 Fri  New Year's Day: added 1 rule that switches nothing "
+                              "(no rule runs on SAT), so no weekday rule runs\n"))
+      << r.out;
+  EXPECT_TRUE(SimulateLines("site-s.kws", "2027-01-01", 1).empty());
+  Result show = Tool("show site-s.kws");
+  EXPECT_TRUE(Contains(show.out, "5  -    -    -    -   -   00:00:00  01/01/2027           (no unit)\n"))
+      << show.out;
+}
+
+// Without --from the window starts today and runs 365 days.
+TEST_F(MaskScheduleIcs, HolidaysDefaultToTheNextYear) {
+  const time_t now = time(nullptr);
+  struct tm today = *localtime(&now);
+  struct tm later = today;
+  later.tm_mday += 365;
+  later.tm_hour = 12;
+  mktime(&later);
+  char from[16], to[16];
+  strftime(from, sizeof(from), "%Y-%m-%d", &today);
+  strftime(to, sizeof(to), "%Y-%m-%d", &later);
+  Write(kWork / "none.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nEND:VCALENDAR\r\n");
+  Result r = Tool("holidays site.kws --ics none.ics --like SUN");
+  ASSERT_EQ(0, r.code) << r.err;
+  EXPECT_EQ(std::string("site.kws: no holiday from ") + from + " to " + to +
+                " in none.ics; unchanged, not written\n",
+            r.out);
+}
+
+TEST_F(MaskScheduleIcs, DamagedHolidayCalendarsLeaveTheScheduleUntouched) {
+  const std::string good = kHolidays;
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"cut", good.substr(0, good.find("SUMMARY:Labour Day\r\n")),
+       "h.ics line 21: the file ends inside VEVENT (BEGIN:VEVENT on line 17 has no END:VEVENT)"},
+      {"bad date", replaced("DTSTART;VALUE=DATE:20270101", "DTSTART;VALUE=DATE:2027-01-01"),
+       "h.ics line 7: DTSTART '2027-01-01' is not a date"},
+      {"damaged date", replaced("DTEND;VALUE=DATE:20261227", "DTEND;VALUE=DATE:2026122X"),
+       "h.ics line 14: DTEND '2026122X' is not a date (YYYYMMDD) or date-time (YYYYMMDDTHHMMSS) "
+       "(libical would read '20261202')"},
+      {"end before start", replaced("DTEND;VALUE=DATE:20261227", "DTEND;VALUE=DATE:20261220"),
+       "h.ics line 14: DTEND 2026-12-20 is before DTSTART 2026-12-24"},
+      {"end with a time", replaced("DTEND;VALUE=DATE:20261227", "DTEND:20261227T120000"),
+       "h.ics line 14: DTSTART is a date but DTEND 20261227T120000 has a time of day"},
+      {"no start", replaced("DTSTART;VALUE=DATE:20270101\r\n", ""),
+       "h.ics line 4: an event without DTSTART"},
+      {"bad rule", replaced("RRULE:FREQ=YEARLY\r\nSUMMARY:Labour", "RRULE:FREQ=SOMETIMES\r\nSUMMARY:Labour"),
+       "h.ics line 21: "},
+      {"a stray line", replaced("SUMMARY:Bridge day", "Bridge day"),
+       "h.ics line 52: Got a data line, but could not find a property name or component begin "
+       "tag: Bridge day"},
+      {"json", "{\"holidays\": []}", "h.ics line 1: not a calendar"},
+      {"schedule file", Read(kWork / "site.kws"), "h.ics line 1: a zero byte"},
+  };
+  const std::string site = Read(kWork / "site.kws");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(kWork / "h.ics", c.text);
+    Write(kWork / "site-d.kws", site);
+    const auto written = fs::last_write_time(kWork / "site-d.kws");
+    Result r = Tool("holidays site-d.kws --ics h.ics --like SUN --from 2026-12-01");
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(0u, r.err.find(std::string("maskschedule holidays: ") + c.message)) << r.err;
+    EXPECT_EQ(1, Lines(r.err)) << r.err;
+    EXPECT_EQ(site, Read(kWork / "site-d.kws"));
+    EXPECT_EQ(written, fs::last_write_time(kWork / "site-d.kws"));
+  }
+  Result missing = Tool("holidays site-d.kws --ics missing.ics --like SUN");
+  EXPECT_EQ(3, missing.code);
+  EXPECT_EQ("maskschedule holidays: cannot open missing.ics: No such file or directory\n",
+            missing.err);
+  Result noFile = Tool("holidays missing.kws --ics h.ics --like SUN");
+  EXPECT_EQ(3, noFile.code);
+  EXPECT_EQ(site, Read(kWork / "site-d.kws"));
+}
+
+// ---------------------------------------------------------------------------
+// A build without libical
+// ---------------------------------------------------------------------------
+
+TEST_F(MaskScheduleIcsMissing, ABuildWithoutLibicalSaysSo) {
+  const std::string site = Read(kWork / "site.kws");
+  Write(kWork / "h.ics", kHolidays);
+  for (const char* args : {"export site.kws --format ics -o out.ics",
+                           "import --format ics h.ics site.kws",
+                           "holidays site.kws --ics h.ics --like SUN"}) {
+    SCOPED_TRACE(args);
+    fs::remove(kWork / "out.ics");
+    Result r = Tool(args);
+    EXPECT_EQ(2, r.code);
+    EXPECT_TRUE(Contains(r.err, "is not available in this build")) << r.err;
+    EXPECT_EQ(1, Lines(r.err)) << r.err;
+    EXPECT_EQ(site, Read(kWork / "site.kws"));
+    EXPECT_FALSE(fs::exists(kWork / "out.ics"));
+  }
+  // JSON stays available.
+  EXPECT_EQ(0, Tool("export site.kws --format json -o out.json").code);
+}
+
+}  // namespace
