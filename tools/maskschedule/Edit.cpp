@@ -1,20 +1,58 @@
 // edit: a schedule file in the library's own editing dialogs.
 //
-// The file is read with the same check as 'check' (a damaged file is never
-// opened, so a schedule read only in part is never saved), the list dialog
-// runs on its rules, and afterwards the file is written with the library's
-// durable Save only when the rules differ from what was read.
+// Before any dialog opens, the file is read with the same check as 'check'
+// (a damaged file is never opened, so a schedule read only in part is never
+// saved) and it is made sure that the file can be replaced, so that nobody
+// spends work on edits that cannot be saved. Then the list dialog runs on its
+// rules. When the rules differ afterwards, the person is asked whether to
+// save them; Cancel opens the list again. The file is written only when the
+// answer is Yes, as a whole, with the library's own file code; when that
+// fails, the rules go to a recovery file instead, so no edit is ever lost.
 #include <stdio.h>
 #include <string.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
+#include "DurableFile.h"
+#include "Lint.h"
 #include "ToolPlatform.h"
 #include "Tool.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+struct EditOptions {
+  std::string path;
+  std::string unitsFile;  // empty: no --units
+  bool force = false;     // --force: replace a read-only file
+};
+
+EditOptions ParseOptions(const std::vector<std::string>& args) {
+  EditOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--units") {
+      if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
+        Fail(kExitUsage, a + " needs a value (see 'maskschedule edit --help')");
+      options.unitsFile = args[++i];
+    } else if (a == "--force") {
+      options.force = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      Fail(kExitUsage, "unknown option " + a + " (see 'maskschedule edit --help')");
+    } else if (options.path.empty()) {
+      options.path = a;
+    } else {
+      Fail(kExitUsage, "expected one schedule file (see 'maskschedule edit --help')");
+    }
+  }
+  if (options.path.empty())
+    Fail(kExitUsage, "expected one schedule file (see 'maskschedule edit --help')");
+  return options;
+}
 
 // Appends the bytes of one value, as the schedule file holds them.
 template <class T>
@@ -40,80 +78,308 @@ std::string RuleBytes(CKwMaskScheduleArray& rules) {
   return out;
 }
 
-// The units the property dialog offers: the units file's, or else every
-// unit id the rules name, once, with the name of its first mention.
-void CollectUnits(CKwMaskScheduleArray& rules, const std::string& unitsFile,
-                  CKwMaskScheduleKwsArray* units) {
+// ---------------------------------------------------------------------------
+// Units
+// ---------------------------------------------------------------------------
+
+// The units the property dialog offers: those of the units file, in its
+// order, then every other unit id the rules name, once, in the order the
+// rules first name them. Without a units file the rules' units are offered
+// as they are; with one, those it does not list are offered under a marked
+// name ("Dock (not in units.txt)"), so that a person sees where they come
+// from.
+struct OfferedUnits {
+  CKwMaskScheduleKwsArray list;  // handed to the dialogs
+  // The units offered under a marked name, as the rules first name them:
+  // what a rule that newly names one of them stores.
+  std::map<int, CKwMaskScheduleKws> unlisted;
+  std::vector<int> unlistedOrder;
+};
+
+CKwMaskScheduleKws NamedUnit(int id, const std::string& name) {
+  CKwMaskScheduleKws unit;
+  memset(&unit, 0, sizeof(unit));
+  unit.nId = id;
+  memcpy(unit.szName, name.data(), name.size() < KW_NAME_SIZE ? name.size() : KW_NAME_SIZE - 1);
+  return unit;
+}
+
+OfferedUnits CollectUnits(CKwMaskScheduleArray& rules, const std::string& unitsFile) {
+  OfferedUnits offered;
+  std::set<int> known;
   if (!unitsFile.empty()) {
     for (const auto& entry : ReadUnitNames(unitsFile).names) {
       if (entry.second.size() >= KW_NAME_SIZE)
         Fail(kExitInvalid, Format("%s: the name of unit %d is longer than %d bytes",
                                   unitsFile.c_str(), entry.first, KW_NAME_SIZE - 1));
-      CKwMaskScheduleKws unit;
-      memset(&unit, 0, sizeof(unit));
-      unit.nId = entry.first;
-      memcpy(unit.szName, entry.second.data(), entry.second.size());
-      if (!units->Add(unit)) Fail(kExitIo, "out of memory");
+      CKwMaskScheduleKws unit = NamedUnit(entry.first, entry.second);
+      if (!offered.list.Add(unit)) Fail(kExitIo, "out of memory");
+      known.insert(entry.first);
     }
-    return;
   }
-  std::set<int> known;
+  const std::string mark = " (not in " + fs::path(unitsFile).filename().string() + ")";
   for (int i = 0; i < rules.GetSize(); ++i) {
     CKwMaskScheduleKwsArray& named = rules.GetAt(i).arKws;
     for (int k = 0; k < named.GetSize(); ++k) {
       CKwMaskScheduleKws& unit = named.GetAt(k);
-      if (known.insert(unit.nId).second && !units->Add(unit)) Fail(kExitIo, "out of memory");
+      if (!known.insert(unit.nId).second) continue;
+      if (unitsFile.empty()) {
+        if (!offered.list.Add(unit)) Fail(kExitIo, "out of memory");
+        continue;
+      }
+      offered.unlisted[unit.nId] = unit;
+      offered.unlistedOrder.push_back(unit.nId);
+      std::string name = NameBytes(unit);
+      if (name.empty()) name = Format("unit %d", unit.nId);
+      if (name.size() + mark.size() >= KW_NAME_SIZE) name.resize(KW_NAME_SIZE - 1 - mark.size());
+      CKwMaskScheduleKws shown = NamedUnit(unit.nId, name + mark);
+      if (!offered.list.Add(shown)) Fail(kExitIo, "out of memory");
     }
   }
+  return offered;
+}
+
+// What the person is told about the units before the dialogs open.
+void NoteUnits(const OfferedUnits& offered, const EditOptions& options, bool exists) {
+  if (!offered.unlistedOrder.empty()) {
+    std::string ids;
+    for (int id : offered.unlistedOrder) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    const size_t n = offered.unlistedOrder.size();
+    const std::string file = fs::path(options.unitsFile).filename().string();
+    fprintf(stderr,
+            "maskschedule edit: note: %zu unit%s the rules name %s not in %s (%s %s): offered as "
+            "\"NAME (not in %s)\"; rules keep their own names\n",
+            n, n == 1 ? "" : "s", n == 1 ? "is" : "are", options.unitsFile.c_str(),
+            n == 1 ? "id" : "ids", ids.c_str(), file.c_str());
+  }
+  if (offered.list.GetSize() == 0) {
+    const std::string where = exists ? options.path + " names none" : options.path + " is new";
+    const std::string given =
+        options.unitsFile.empty() ? "no --units was given" : options.unitsFile + " lists none";
+    fprintf(stderr,
+            "maskschedule edit: note: no units to offer (%s and %s); pass the host's units "
+            "with --units UNITS, a text file with one \"ID NAME\" per line\n",
+            where.c_str(), given.c_str());
+  }
+}
+
+// The units each rule names before the session, by the rule's address: the
+// list dialog edits stored rules in place, so a rule keeps its address.
+typedef std::map<const MASK_SCHEDULE_EX*, std::vector<CKwMaskScheduleKws>> UnitSnapshot;
+
+std::vector<CKwMaskScheduleKws> UnitsOf(MASK_SCHEDULE_EX& rule) {
+  std::vector<CKwMaskScheduleKws> units;
+  for (int k = 0; k < rule.arKws.GetSize(); ++k) units.push_back(rule.arKws.GetAt(k));
+  return units;
+}
+
+UnitSnapshot SnapshotUnits(CKwMaskScheduleArray& rules) {
+  UnitSnapshot snapshot;
+  for (int i = 0; i < rules.GetSize(); ++i) {
+    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+    snapshot[&rule] = UnitsOf(rule);
+  }
+  return snapshot;
+}
+
+bool SameUnits(const std::vector<CKwMaskScheduleKws>& a, const std::vector<CKwMaskScheduleKws>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+}
+
+// The property dialog stores a rule's units anew on OK: the ticked ones, in
+// the order offered, under the names offered. Afterwards each rule gets back
+// what it named itself: the units it already named and still names keep
+// their own names and order (the bytes of an unchanged rule stay as they
+// were), and the units newly ticked follow, a marked one under the name the
+// rules first gave it. A new rule that happens to reuse a deleted rule's
+// address takes that rule's names for the units both name: names the
+// schedule had for those units.
+void RestoreOwnUnits(CKwMaskScheduleArray& rules, const UnitSnapshot& snapshot,
+                     const OfferedUnits& offered) {
+  for (int i = 0; i < rules.GetSize(); ++i) {
+    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+    const std::vector<CKwMaskScheduleKws> now = UnitsOf(rule);
+    std::set<int> ticked, had;
+    for (const CKwMaskScheduleKws& unit : now) ticked.insert(unit.nId);
+    std::vector<CKwMaskScheduleKws> result;
+    const auto own = snapshot.find(&rule);
+    if (own != snapshot.end()) {
+      for (const CKwMaskScheduleKws& unit : own->second) {
+        had.insert(unit.nId);
+        if (ticked.count(unit.nId)) result.push_back(unit);
+      }
+    }
+    for (const CKwMaskScheduleKws& unit : now) {
+      if (had.count(unit.nId)) continue;
+      const auto first = offered.unlisted.find(unit.nId);
+      result.push_back(first != offered.unlisted.end() ? first->second : unit);
+    }
+    if (SameUnits(result, now)) continue;
+    rule.arKws.DeleteAll();
+    for (CKwMaskScheduleKws& unit : result)
+      if (!rule.arKws.Add(unit)) Fail(kExitIo, "out of memory");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------
+
+// Makes sure, before anyone spends work, that the file can be replaced: a
+// new file can be made in its folder (the folder exists and takes new
+// files: the library's own file code tries, and removes its file again),
+// and the file, when it exists, is not read-only unless --force says so.
+KeptFileFacts CheckReplaceable(const EditOptions& options) {
+  const std::string& path = options.path;
+  KeptFileFacts facts = ReadKeptFileFacts(path);
+  if (facts.readOnly && !options.force)
+    Fail(kExitIo, path + " is read-only; use --force to replace it");
+  KwDurableFile probe;
+  if (!probe.Open(path.c_str()))
+    Fail(kExitIo, Format("cannot write %s: %s (nothing was opened or changed)", path.c_str(),
+                         SystemErrorText(probe.Error()).c_str()));
+  probe.Abort();
+  return facts;
+}
+
+// The schedule file's bytes for the rules, as the library's Save writes
+// them: saved into a private temporary folder and read back. False when the
+// temporary folder cannot take them.
+bool ScheduleFileBytes(CKwMaskSchedule& schedule, std::string* bytes) {
+  const std::string folder = MakePrivateTempFolder();
+  if (folder.empty()) return false;
+  const std::string file = (fs::path(folder) / "rules.kws").string();
+  bool ok = schedule.Save(file.c_str()) != 0;
+  if (ok) {
+    KwInputFile in;
+    ok = in.Open(file.c_str()) != 0;
+    char buffer[65536];
+    long long n = 0;
+    while (ok && (n = in.Read(buffer, sizeof(buffer))) > 0) bytes->append(buffer, (size_t)n);
+    ok = ok && n == 0;
+  }
+  std::error_code error;
+  fs::remove_all(folder, error);
+  return ok;
+}
+
+// Writes the rules to path, replacing it as a whole or not at all; *why
+// says why not ("replace: Is a directory").
+bool WriteRules(const std::string& path, CKwMaskSchedule& schedule, const std::string* bytes,
+                std::string* why) {
+  if (!bytes) {
+    if (schedule.Save(path.c_str())) return true;
+    *why = "the library could not save it";
+    return false;
+  }
+  KwDurableFile out;
+  if (out.Open(path.c_str()) && out.Write(bytes->data(), bytes->size()) && out.Commit())
+    return true;
+  *why = std::string(out.Failure()) + ": " + SystemErrorText(out.Error());
+  return false;
+}
+
+// A name for the recovery file in folder that no file has yet:
+// "plan.recovered.kws", then "plan.recovered-2.kws" and so on.
+std::string RecoveryPath(const fs::path& folder, const std::string& path) {
+  const fs::path name = fs::path(path).filename();
+  const std::string stem = name.stem().string();
+  const std::string extension = name.has_extension() ? name.extension().string() : ".kws";
+  for (int n = 1; n < 1000; ++n) {
+    const std::string file =
+        stem + ".recovered" + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
+    const fs::path candidate = folder.empty() ? fs::path(file) : folder / file;
+    std::error_code error;
+    if (fs::symlink_status(candidate, error).type() == fs::file_type::not_found)
+      return candidate.string();
+  }
+  return "";
+}
+
+// The rules could not replace FILE: they go to a recovery file beside it,
+// or else in the user's temporary folder, and the command fails, naming
+// both the reason and the recovery file.
+[[noreturn]] void Recover(const std::string& path, bool exists, CKwMaskSchedule& schedule,
+                          const std::string* bytes, const std::string& why) {
+  const int count = schedule.GetScheduleArray().GetSize();
+  const std::string failed =
+      Format("cannot write %s (%s); %s", path.c_str(), why.c_str(),
+             exists ? "it is unchanged" : "it was not created");
+  std::string recoveryWhy;
+  std::string recovery = RecoveryPath(fs::path(path).parent_path(), path);
+  if (recovery.empty() || !WriteRules(recovery, schedule, bytes, &recoveryWhy)) {
+    const std::string folder = MakePrivateTempFolder();
+    recovery = folder.empty() ? "" : RecoveryPath(fs::path(folder), path);
+    if (recovery.empty() || !WriteRules(recovery, schedule, bytes, &recoveryWhy))
+      Fail(kExitIo, failed + "; no recovery file could be written either (" + recoveryWhy +
+                        "): the edits are lost");
+  }
+  Fail(kExitIo, Format("%s; the edited rules (%d) are in %s", failed.c_str(), count,
+                       recovery.c_str()));
+}
+
+// After a save: the warnings 'check' gives for the rules as saved.
+void PrintWarnings(CKwMaskScheduleArray& rules) {
+  KwCivilDate today;
+  if (!LocalDate(&today.year, &today.month, &today.day)) return;
+  for (const LintWarning& w : LintSchedule(rules, today))
+    printf("warning: %s\n", LintLine(w).c_str());
 }
 
 }  // namespace
 
 int CmdEdit(const std::vector<std::string>& args) {
-  std::string path, unitsFile;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--units") {
-      if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
-        Fail(kExitUsage, a + " needs a value (see 'maskschedule edit --help')");
-      unitsFile = args[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      Fail(kExitUsage, "unknown option " + a + " (see 'maskschedule edit --help')");
-    } else if (path.empty()) {
-      path = a;
-    } else {
-      Fail(kExitUsage, "expected one schedule file (see 'maskschedule edit --help')");
-    }
-  }
-  if (path.empty()) Fail(kExitUsage, "expected one schedule file (see 'maskschedule edit --help')");
+  const EditOptions options = ParseOptions(args);
+  const std::string& path = options.path;
 
   ScheduleHolder schedule;
   schedule.Create();
   std::error_code error;
-  const bool exists =
-      std::filesystem::status(path, error).type() != std::filesystem::file_type::not_found;
+  const bool exists = fs::status(path, error).type() != fs::file_type::not_found;
   if (exists) LoadChecked(schedule, path);
+  const KeptFileFacts facts = CheckReplaceable(options);
   CKwMaskScheduleArray& rules = schedule.GetScheduleArray();
-  CKwMaskScheduleKwsArray units;
-  CollectUnits(rules, unitsFile, &units);
+  OfferedUnits offered = CollectUnits(rules, options.unitsFile);
 
   std::string why;
   if (!CanShowWindows(&why))
     Fail(kExitIo, "no display to show the editing dialogs on (" + why + "); nothing was written");
+  NoteUnits(offered, options, exists);
 
   const std::string before = RuleBytes(rules);
-  CKwMaskScheduleDlg dialog;
-  if (dialog.DoModal(&schedule, &units, nullptr) == (unsigned int)-1)
-    Fail(kExitIo, "the editing dialogs could not be opened (no usable display); nothing was "
-                  "written");
-  const int count = rules.GetSize();
-  if (RuleBytes(rules) == before) {
-    printf("%s: %s\n", path.c_str(), exists ? "unchanged, not written" : "no rule added, not created");
-    return kExitOk;
+  const UnitSnapshot snapshot = SnapshotUnits(rules);
+  for (;;) {
+    CKwMaskScheduleDlg dialog;
+    if (dialog.DoModal(&schedule, &offered.list, nullptr) == (unsigned int)-1)
+      Fail(kExitIo, "the editing dialogs could not be opened (no usable display); nothing was "
+                    "written");
+    RestoreOwnUnits(rules, snapshot, offered);
+    if (RuleBytes(rules) == before) {
+      printf("%s: %s\n", path.c_str(),
+             exists ? "unchanged, not written" : "no rule added, not created");
+      return kExitOk;
+    }
+    const SaveAnswer answer = AskToSaveChanges(path);
+    if (answer == SaveAnswer::kCancel) continue;  // back to the list, edits and all
+    if (answer == SaveAnswer::kNo) {
+      printf("%s: changes discarded, %s\n", path.c_str(), exists ? "not written" : "not created");
+      return kExitOk;
+    }
+    break;
   }
-  if (!schedule.Save(path.c_str()))
-    Fail(kExitIo, Format("cannot write %s (%s)", path.c_str(),
-                         exists ? "it is unchanged" : "it was not created"));
+
+  std::string bytes;
+  const std::string* fileBytes = ScheduleFileBytes(schedule, &bytes) ? &bytes : nullptr;
+  if (facts.readOnly && !AllowReplacing(path, facts, &why))
+    Recover(path, exists, schedule, fileBytes, why);
+  if (!WriteRules(path, schedule, fileBytes, &why)) {
+    RestoreKeptFileFacts(path, facts);  // the old file, as it was
+    Recover(path, exists, schedule, fileBytes, why);
+  }
+  RestoreKeptFileFacts(path, facts);
+  const int count = rules.GetSize();
   printf("%s: saved, %d rule%s\n", path.c_str(), count, count == 1 ? "" : "s");
+  PrintWarnings(rules);
   return kExitOk;
 }

@@ -41,4 +41,41 @@ bool SeekFile(FILE* file, long long offset);
 // (DurableFile.h): errno on POSIX, GetLastError on Windows.
 std::string SystemErrorText(int code);
 
+// What a replaced file keeps of the file it replaces: POSIX its permission
+// bits, owner and group; Windows its read-only, hidden and system
+// attributes. (The library's file code already gives a new version the old
+// permission bits on POSIX; owner and group, and Windows attributes, are
+// the tool's to keep.)
+struct KeptFileFacts {
+  bool known = false;     // the file exists and is a regular file
+  bool readOnly = false;  // see ReadKeptFileFacts
+  unsigned long mode = 0;        // POSIX permission bits; Windows attributes
+  long long owner = -1, group = -1;  // POSIX only
+};
+
+// The facts of the file at path. readOnly: this process may not write it as
+// the file's own permissions say: POSIX by its mode bits (for root, which
+// access() always lets write, a file without any write bit), Windows by its
+// read-only attribute. known false when it does not exist or is no regular
+// file.
+KeptFileFacts ReadKeptFileFacts(const std::string& path);
+
+// Makes a read-only file replaceable before a forced save: Windows clears
+// the read-only attribute (a replacing move refuses such a target); POSIX
+// needs nothing, as the folder decides. False with *why when it cannot.
+bool AllowReplacing(const std::string& path, const KeptFileFacts& facts, std::string* why);
+
+// Gives the file at path the facts kept: after a save to the new file,
+// after a failed one back to the old. POSIX: the owner and group where this
+// process may set them (chown: root may; others only a group of their own),
+// then the permission bits. Failures are ignored: the content is saved.
+void RestoreKeptFileFacts(const std::string& path, const KeptFileFacts& facts);
+
+// The answer to "Save changes to FILE?" (Yes, No, Cancel), asked in a
+// message box with no owner window. Windows: MessageBoxA. Linux: the window
+// layer's MessageBoxA where the build links one in (KW_TOOL_SAVE_PROMPT);
+// without it, no box is shown and the answer is Yes.
+enum class SaveAnswer { kYes, kNo, kCancel };
+SaveAnswer AskToSaveChanges(const std::string& path);
+
 #endif  // MASKSCHEDULE_TOOL_PLATFORM_H

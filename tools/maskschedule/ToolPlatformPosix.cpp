@@ -2,12 +2,17 @@
 #include "ToolPlatform.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#ifdef KW_TOOL_SAVE_PROMPT
+#include <Win32Compat.h>
+#endif
 
 void PrepareStandardStreams() {}
 
@@ -61,3 +66,58 @@ bool RegularFileSize(FILE* file, long long* size, int* error) {
 bool SeekFile(FILE* file, long long offset) { return fseeko(file, (off_t)offset, SEEK_SET) == 0; }
 
 std::string SystemErrorText(int code) { return strerror(code); }
+
+KeptFileFacts ReadKeptFileFacts(const std::string& path) {
+  KeptFileFacts facts;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return facts;
+  facts.known = true;
+  facts.mode = st.st_mode & 07777;
+  facts.owner = (long long)st.st_uid;
+  facts.group = (long long)st.st_gid;
+  // access() lets root write whatever the mode says, so for root the mode
+  // alone decides, as editors decide.
+  if (geteuid() == 0)
+    facts.readOnly = (st.st_mode & 0222) == 0;
+  else
+    facts.readOnly = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+                     (errno == EACCES || errno == EPERM);
+  return facts;
+}
+
+bool AllowReplacing(const std::string&, const KeptFileFacts&, std::string*) { return true; }
+
+void RestoreKeptFileFacts(const std::string& path, const KeptFileFacts& facts) {
+  if (!facts.known) return;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const uid_t owner = (uid_t)facts.owner;
+  const gid_t group = (gid_t)facts.group;
+  // Root may give the file back its owner; others at most a group of their
+  // own. Whatever cannot be set stays as the new file has it.
+  if ((st.st_uid != owner || st.st_gid != group) && ::chown(path.c_str(), owner, group) != 0 &&
+      st.st_gid != group) {
+    const int groupSet = ::chown(path.c_str(), (uid_t)-1, group);
+    (void)groupSet;
+  }
+  // After chown, which clears the set-user and set-group bits.
+  const int modeSet = ::chmod(path.c_str(), (mode_t)facts.mode);
+  (void)modeSet;
+}
+
+SaveAnswer AskToSaveChanges(const std::string& path) {
+#ifdef KW_TOOL_SAVE_PROMPT
+  const std::string text = "Save changes to " + path + "?";
+  switch (MessageBoxA(nullptr, text.c_str(), "maskschedule", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDNO:
+      return SaveAnswer::kNo;
+    case IDCANCEL:
+      return SaveAnswer::kCancel;
+    default:  // Yes, or no box could be shown: nothing a person did is lost
+      return SaveAnswer::kYes;
+  }
+#else
+  (void)path;
+  return SaveAnswer::kYes;
+#endif
+}

@@ -84,3 +84,46 @@ bool RegularFileSize(FILE* file, long long* size, int* error) {
 bool SeekFile(FILE* file, long long offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
 
 std::string SystemErrorText(int code) { return SystemMessage((DWORD)code); }
+
+KeptFileFacts ReadKeptFileFacts(const std::string& path) {
+  KeptFileFacts facts;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+    return facts;
+  facts.known = true;
+  facts.mode = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  return facts;
+}
+
+bool AllowReplacing(const std::string& path, const KeptFileFacts& facts, std::string* why) {
+  if (!facts.known || !(facts.mode & FILE_ATTRIBUTE_READONLY)) return true;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      SetFileAttributesA(path.c_str(), attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY))
+    return true;
+  *why = SystemMessage(GetLastError());
+  return false;
+}
+
+void RestoreKeptFileFacts(const std::string& path, const KeptFileFacts& facts) {
+  if (!facts.known) return;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  const DWORD wanted = (attributes & ~kept) | ((DWORD)facts.mode & kept);
+  if (wanted != attributes) SetFileAttributesA(path.c_str(), wanted);
+}
+
+SaveAnswer AskToSaveChanges(const std::string& path) {
+  const std::string text = "Save changes to " + path + "?";
+  switch (MessageBoxA(nullptr, text.c_str(), "maskschedule", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDNO:
+      return SaveAnswer::kNo;
+    case IDCANCEL:
+      return SaveAnswer::kCancel;
+    default:  // Yes, or no box could be shown: nothing a person did is lost
+      return SaveAnswer::kYes;
+  }
+}

@@ -23,7 +23,9 @@ const char kExitCodes[] =
     "  2  usage error: unknown command or option, missing argument, bad date or number;\n"
     "     a command this build does not have (the calendar ones without libical)\n"
     "  3  I/O failure: a file cannot be opened, read or written;\n"
-    "     edit: no display to show the dialogs on\n";
+    "     edit: no display to show the dialogs on, FILE could not be saved\n"
+    "     (read-only, or its folder takes no file), or saving failed (the rules\n"
+    "     are then in a recovery file)\n";
 
 struct Command {
   const char* name;
@@ -166,24 +168,43 @@ const Command kCommands[] = {
      "  --units UNITS  names for unit ids: a text file with one \"ID NAME\" per line\n"
      "  --json         the same as a JSON document (see docs/json-format.md)\n",
      CmdState},
-    {"edit", "edit FILE [--units UNITS] edit the rules in the library's dialogs",
-     "Usage: maskschedule edit FILE [--units UNITS]\n"
+    {"edit", "edit FILE [OPTIONS]       edit the rules in the library's dialogs",
+     "Usage: maskschedule edit FILE [--units UNITS] [--force]\n"
      "\n"
      "Opens the schedule list dialog (\"Hidden zones schedule plan\") on the rules\n"
      "of FILE. Add, Edit and Delete work on the rules as a host's operator would;\n"
-     "Exit (or Escape, or the close box) ends the session. Then:\n"
-     "  FILE: saved, N rules          the rules changed: FILE is replaced as a\n"
-     "                                whole (written beside it, then renamed)\n"
+     "Exit (or Escape, or the close box) ends the session. When the rules changed,\n"
+     "a message box asks \"Save changes to FILE?\": Yes saves, No leaves FILE as it\n"
+     "was, Cancel goes back to the list. Then:\n"
+     "  FILE: saved, N rules          FILE is replaced as a whole (written beside\n"
+     "                                it, then renamed); the warnings 'check'\n"
+     "                                gives for the rules follow (exit code 0)\n"
+     "  FILE: changes discarded, not written\n"
+     "                                the answer was No\n"
      "  FILE: unchanged, not written  the rules are as they were: FILE is not\n"
      "                                touched, not even its modification time\n"
      "A FILE that does not exist starts an empty schedule and is created only if\n"
-     "a rule is left in it. A damaged FILE is refused (exit 1, see 'maskschedule\n"
-     "check') and left as it is.\n"
+     "a rule is left in it. Ctrl+C in the terminal ends the session without\n"
+     "writing.\n"
+     "\n"
+     "Before the dialogs open, FILE is checked: a damaged FILE is refused (exit 1,\n"
+     "see 'maskschedule check'); so is a FILE that could not be saved (exit 3,\n"
+     "with the system's reason): its folder is missing or takes no new file, or\n"
+     "FILE is read-only (\"FILE is read-only; use --force to replace it\").\n"
+     "If saving fails at the end all the same, FILE is left as it was and the\n"
+     "rules are written to a recovery file, FILE's name with \".recovered\" before\n"
+     "its extension, beside FILE or else in the temporary folder; the command\n"
+     "names it and the reason, and exits with 3.\n"
      "\n"
      "  --units UNITS  the units a rule can name: a text file with one \"ID NAME\"\n"
      "                 per line (blank lines and lines starting with # are\n"
-     "                 skipped); without it, every unit id the rules of FILE\n"
-     "                 name, once, with the name it has where it first appears\n"
+     "                 skipped), then every other unit id the rules of FILE name,\n"
+     "                 shown as \"NAME (not in UNITS)\"; without it, every unit id\n"
+     "                 the rules of FILE name, once, with the name it has where it\n"
+     "                 first appears. A rule keeps the names of the units it\n"
+     "                 already names.\n"
+     "  --force        replace FILE even when it is read-only; it stays read-only\n"
+     "                 (and on Linux keeps its owner where the user may set it)\n"
      "\n"
      "The dialogs need a display: on Linux an X display named by DISPLAY (exit 3\n"
      "without one), on Windows the desktop.\n",
