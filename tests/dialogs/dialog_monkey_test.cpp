@@ -377,8 +377,10 @@ class Monkey {
     char cls[64] = {};
     GetClassNameA(wnd, cls, sizeof(cls));
     std::string s = cls;
-    int id = GetDlgCtrlID(wnd);
-    if (GetParent(wnd)) s += "#" + std::to_string(id);
+    if (GetWindowLongA(wnd, GWL_STYLE) & WS_CHILD)
+      s += "#" + std::to_string(GetDlgCtrlID(wnd));
+    else
+      s += " \"" + WindowText(wnd) + "\"";
     return s;
   }
 
@@ -454,7 +456,7 @@ class Monkey {
     } else {
       // The non-client area of a dialog: a double click on the caption or
       // the system menu, or a button up on the frame.
-      HWND dlg = GetParent(target) ? GetAncestor(target, GA_ROOT) : target;
+      HWND dlg = GetAncestor(target, GA_ROOT);
       RECT frame = {0, 0, 0, 0};
       GetWindowRect(dlg, &frame);
       POINT screen = {Pick(static_cast<int>(frame.left), static_cast<int>(frame.right)),
