@@ -3,7 +3,8 @@
 # own build folder and runs them one after the other:
 # - load_fuzzer: the schedule file reader, on bytes in memory, with a round
 #   trip through the writer (two thirds of the time);
-# - json_import_fuzzer: 'maskschedule import' on JSON documents (the rest).
+# - json_import_fuzzer: 'maskschedule import' on JSON documents;
+# - ics_import_fuzzer: the calendar readers (import --format ics, holidays).
 # Any crash, leak, oversized allocation or failed check makes the script fail.
 # The seeds are generated (scripts/fuzz_corpus.py); new inputs go to working
 # corpora in the build folder.
@@ -35,15 +36,20 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
   -DMASKSCHEDULE_BUILD_TESTS=OFF -DMASKSCHEDULE_BUILD_BENCH=OFF -DMASKSCHEDULE_BUILD_TOOLS=OFF \
   -DMASKSCHEDULE_BUILD_FUZZERS=ON \
   >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" --target load_fuzzer json_import_fuzzer -j"$jobs"
+cmake --build "$build" --target load_fuzzer json_import_fuzzer ics_import_fuzzer -j"$jobs"
 
 rm -rf "$build/seeds"
 python3 "$root/scripts/fuzz_corpus.py" --load "$build/seeds/load" --json "$build/seeds/json" \
   --json-dict "$build/seeds/json.dict"
-mkdir -p "$build/corpus/load" "$build/corpus/json" "$build/artifacts"
+mkdir -p "$build/seeds/ics"
+# Calendar seeds: a holiday of each kind, and a rule as export writes it.
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//seed//EN\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20261225\r\nDTEND;VALUE=DATE:20261227\r\nSUMMARY:Christmas\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=YEARLY\r\nEXDATE;VALUE=DATE:20270101\r\nSUMMARY:New Year\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:c\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260501T090000\r\nSUMMARY:Timed\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$build/seeds/ics/holidays.ics"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//seed//EN\r\nX-MASKSCHEDULE-RULES:1\r\nBEGIN:VEVENT\r\nUID:rule-0\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20000103T080000\r\nDURATION:PT0S\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\nSUMMARY:Hide zone 0\r\nX-MASKSCHEDULE-INDEX:0\r\nX-MASKSCHEDULE-RULE:AAAA\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$build/seeds/ics/rule.ics"
+mkdir -p "$build/corpus/load" "$build/corpus/json" "$build/corpus/ics" "$build/artifacts"
 
-load_seconds=$(( seconds * 2 / 3 ))
-json_seconds=$(( seconds - load_seconds ))
+load_seconds=$(( seconds / 2 ))
+json_seconds=$(( seconds / 4 ))
+ics_seconds=$(( seconds - load_seconds - json_seconds ))
 cd "$build"
 run() {  # name seconds max_len corpus seeds [options]
   local name=$1 time=$2 len=$3 corpus=$4 seeds=$5
@@ -62,3 +68,4 @@ run() {  # name seconds max_len corpus seeds [options]
 run load_fuzzer "$load_seconds" 16384 "$build/corpus/load" "$build/seeds/load"
 run json_import_fuzzer "$json_seconds" 8192 "$build/corpus/json" "$build/seeds/json" \
   -dict="$build/seeds/json.dict"
+run ics_import_fuzzer "$ics_seconds" 8192 "$build/corpus/ics" "$build/seeds/ics"
