@@ -28,7 +28,7 @@ BENCHMARK(BM_EmptyCall);
 
 void BM_LogBelowLevel(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(CKwLogger::Log(8, 0, nullptr, "f", "rule #%d", 3));
+    benchmark::DoNotOptimize(CKwLogger::Log(8, KW_LOG_INFO, nullptr, "f", "rule #%d", 3));
 }
 BENCHMARK(BM_LogBelowLevel);
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "PixelSupport.h"
 #include "Win32Compat.h"
 
 namespace {
@@ -28,50 +29,18 @@ char Letter(uint32_t pixel) {
   }
 }
 
-class Canvas {
+// The pixel helper's DIB section, 40 by 30, on the background colour.
+class Canvas : public kwtest::Dib {
  public:
-  Canvas() {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                               nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    Fill(kBackground);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  void Fill(uint32_t pixel) {
-    for (int i = 0; i < kWidth * kHeight; ++i) bits_[i] = pixel;
-  }
-  uint32_t At(int x, int y) const { return bits_[y * kWidth + x] & 0xFFFFFF; }
+  Canvas() : Dib(40, 30, kBackground) {}
   std::string Art(int width, int height) const {
     std::string art;
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) art += Letter(bits_[y * kWidth + x]);
+      for (int x = 0; x < width; ++x) art += Letter(At(x, y));
       art += '\n';
     }
     return art;
   }
-
- private:
-  static constexpr int kWidth = 40;
-  static constexpr int kHeight = 30;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  uint32_t* bits_ = nullptr;
 };
 
 struct Case {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PixelSupport.h"
 #include "PngWriter.h"
 #include "Surface.h"
 #include "Win32Compat.h"
@@ -22,37 +23,11 @@ const uint32_t kPaper = 0xF5F5F5;
 // Windows' MulDiv for positive values: a * b / c, rounded.
 int MulDivForTest(int a, int b, int c) { return (a * b + c / 2) / c; }
 
-// A 32-bit top-down DIB section in a memory DC of its own.
-class Canvas {
+// The pixel helper's DIB section, on paper, with the measures these tests
+// take of what was drawn.
+class Canvas : public kwtest::Dib {
  public:
-  Canvas(int width, int height, uint32_t fill = kPaper) : width_(width), height_(height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                               nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    Fill(fill);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  HBITMAP bitmap() const { return bitmap_; }
-  uint32_t* bits() const { return bits_; }
-  void Fill(uint32_t pixel) {
-    for (int i = 0; i < width_ * height_; ++i) bits_[i] = pixel;
-  }
-  uint32_t At(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
+  Canvas(int width, int height, uint32_t fill = kPaper) : Dib(width, height, fill) {}
 
   // The bounding box and count of pixels that are not the paper colour.
   struct Ink {
@@ -63,9 +38,9 @@ class Canvas {
     }
   };
   Ink InkBox(uint32_t paper = kPaper) const {
-    Ink ink = {width_, -1, height_, -1, 0};
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
+    Ink ink = {width(), -1, height(), -1, 0};
+    for (int y = 0; y < height(); ++y) {
+      for (int x = 0; x < width(); ++x) {
         if (At(x, y) == paper) continue;
         ++ink.count;
         ink.left = std::min(ink.left, x);
@@ -88,14 +63,6 @@ class Canvas {
     }
     return art;
   }
-
- private:
-  int width_;
-  int height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  uint32_t* bits_ = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const Canvas::Ink& ink) {

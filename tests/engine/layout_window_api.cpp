@@ -3,7 +3,7 @@
 // through KwWindowApi.h). The scalar and handle typedefs must be word for
 // word the same, or this file does not compile; SYSTEMTIME is defined by
 // whichever comes first: the public header's in layout_test.cpp (and in the
-// dialog tests, through tests/posix/windows.h), the window layer's here,
+// dialog tests, through tests/support/posix/windows.h), the window layer's here,
 // which gets the same checks.
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-// Pixels for the dialog tests: a 32-bit top-down DIB section with its own
+// Pixels for the drawing tests: a 32-bit top-down DIB section with its own
 // memory device context, the pixels of a bitmap handle, and the library's
 // bitmap resources loaded by the test itself.
 #ifndef KW_PIXEL_SUPPORT_H
@@ -54,6 +54,8 @@ class Dib {
 
   bool Valid() const { return dc_ && bitmap_ && bits_; }
   HDC dc() const { return dc_; }
+  HBITMAP bitmap() const { return bitmap_; }
+  uint32_t* bits() const { return bits_; }
   int width() const { return width_; }
   int height() const { return height_; }
 

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ToolRunner.h"
 #include "XvfbServer.h"
 
 namespace fs = std::filesystem;
@@ -53,56 +54,25 @@ bool Asks() { return getenv("MASKSCHEDULE_EDIT_PROGRAM") || KW_SAVE_PROMPT; }
 // Whether it is the Windows build under Wine.
 bool UnderWine() { return getenv("MASKSCHEDULE_EDIT_PROGRAM") != nullptr; }
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-int Shell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-fs::path Program() { return kWork / "prefix" / "bin" / "maskschedule"; }
+using kwtest::InstallInto;
+using kwtest::Read;
+using kwtest::Result;
+using kwtest::Shell;
+using kwtest::Write;
 
 // The words of the command that runs 'edit'.
 std::vector<std::string> EditProgram() {
-  const char* given = getenv("MASKSCHEDULE_EDIT_PROGRAM");
-  if (!given || !*given) return {Program().string()};
-  std::vector<std::string> words;
-  std::istringstream in(given);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
+  return kwtest::ProgramWords(kWork, "MASKSCHEDULE_EDIT_PROGRAM");
 }
-std::string EditProgramLine() {
-  std::string line;
-  for (const std::string& word : EditProgram()) line += " '" + word + "'";
-  return line;
-}
+std::string EditProgramLine() { return kwtest::QuotedLine(EditProgram()); }
 
 // Runs the installed program to its end with args (shell-quoted where
 // needed), in the work folder; env is put before it (e.g. "env -u DISPLAY").
 // program is the shell words of the program (default: the installed one).
 Result Tool(const std::string& args, const std::string& env = "", std::string program = "") {
-  const fs::path out = kWork / "stdout.txt", err = kWork / "stderr.txt";
-  if (program.empty()) program = "'" + Program().string() + "'";
+  if (program.empty()) program = "'" + kwtest::InstalledProgram(kWork).string() + "'";
   // A program that opens a dialog here would wait for a person forever.
-  int code = Shell("cd '" + kWork.string() + "' && " + env + " timeout 120 " + program + " " +
-                   args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null");
-  return Result{code, Read(out), Read(err)};
+  return kwtest::RunIn(kWork, env + " timeout 120 " + program + " " + args);
 }
 
 // 'maskschedule edit ARGS' running in the background while a person works,
@@ -328,10 +298,7 @@ class MaskScheduleEdit : public ::testing::Test {
   static void SetUpTestSuite() {
     fs::remove_all(kWork);
     fs::create_directories(kWork);
-    ASSERT_EQ(0, Shell(std::string("'") + KW_CMAKE_COMMAND + "' --install '" + KW_BINARY_DIR +
-                       "' --prefix '" + (kWork / "prefix").string() + "' >'" +
-                       (kWork / "install.log").string() + "' 2>&1"))
-        << Read(kWork / "install.log");
+    ASSERT_EQ(0, InstallInto(kWork)) << Read(kWork / "install.log");
     Write(kWork / "sample.json", kSampleJson);
     Result r = Tool("import sample.json sample.kws");
     ASSERT_EQ(0, r.code) << r.err;

@@ -16,58 +16,25 @@
 
 #include <gtest/gtest.h>
 
+#include "ToolRunner.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kWork = KW_WORK_DIR;
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-int Shell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The command that runs the tool, shell-quoted word by word.
-std::string ProgramLine() {
-  const char* given = getenv("MASKSCHEDULE_PROGRAM");
-  if (!given || !*given) return "'" + (kWork / "prefix" / "bin" / "maskschedule").string() + "'";
-  std::string line;
-  std::istringstream in(given);
-  for (std::string word; in >> word;) line += (line.empty() ? "'" : " '") + word + "'";
-  return line;
-}
+using kwtest::InstallInto;
+using kwtest::Lines;
+using kwtest::Read;
+using kwtest::Result;
+using kwtest::Shell;
+using kwtest::Write;
 
 // Runs the program with args (already shell-quoted where needed), in the
 // work folder.
 Result Tool(const std::string& args) {
-  const fs::path out = kWork / "stdout.txt", err = kWork / "stderr.txt";
-  int code = Shell("cd '" + kWork.string() + "' && " + ProgramLine() + " " + args + " >'" +
-                   out.string() + "' 2>'" + err.string() + "' </dev/null");
-  return Result{code, Read(out), Read(err)};
-}
-
-int Lines(const std::string& text) {
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
+  return kwtest::RunIn(kWork, kwtest::QuotedLine(kwtest::ProgramWords(kWork)) + " " + args);
 }
 
 // Rule 0 at 07:05 on Mondays and Fridays, rule 1 at 18:00 on weekdays, and
@@ -89,10 +56,7 @@ class MaskScheduleState : public ::testing::Test {
   static void SetUpTestSuite() {
     fs::remove_all(kWork);
     fs::create_directories(kWork);
-    ASSERT_EQ(0, Shell(std::string("'") + KW_CMAKE_COMMAND + "' --install '" + KW_BINARY_DIR +
-                       "' --prefix '" + (kWork / "prefix").string() + "' >'" +
-                       (kWork / "install.log").string() + "' 2>&1"))
-        << Read(kWork / "install.log");
+    ASSERT_EQ(0, InstallInto(kWork)) << Read(kWork / "install.log");
     Write(kWork / "sample.json", kSampleJson);
     Result r = Tool("import sample.json sample.kws");
     ASSERT_EQ(0, r.code) << r.err;

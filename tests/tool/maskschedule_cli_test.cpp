@@ -21,50 +21,24 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ToolRunner.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kWork = KW_WORK_DIR;
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-int Shell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-fs::path Program() { return kWork / "prefix" / "bin" / "maskschedule"; }
+using kwtest::InstallInto;
+using kwtest::Lines;
+using kwtest::Overridden;
+using kwtest::Read;
+using kwtest::Result;
+using kwtest::Shell;
+using kwtest::Write;
 
 // The words of the command that runs the tool.
-std::vector<std::string> ProgramWords() {
-  const char* given = getenv("MASKSCHEDULE_PROGRAM");
-  if (!given || !*given) return {Program().string()};
-  std::vector<std::string> words;
-  std::istringstream in(given);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-bool Overridden() {
-  const char* given = getenv("MASKSCHEDULE_PROGRAM");
-  return given && *given;
-}
+std::vector<std::string> ProgramWords() { return kwtest::ProgramWords(kWork); }
 
 // The folder of the program itself (the last word of the command).
 fs::path ProgramFolder() { return fs::path(ProgramWords().back()).parent_path(); }
@@ -88,18 +62,7 @@ std::vector<std::string> programFilesBefore;
 // Runs the program with args (already shell-quoted where needed), in the
 // work folder.
 Result Tool(const std::string& args) {
-  const fs::path out = kWork / "stdout.txt", err = kWork / "stderr.txt";
-  std::string program;
-  for (const std::string& word : ProgramWords()) program += "'" + word + "' ";
-  int code = Shell("cd '" + kWork.string() + "' && " + program + args + " >'" + out.string() +
-                   "' 2>'" + err.string() + "' </dev/null");
-  return Result{code, Read(out), Read(err)};
-}
-
-int Lines(const std::string& text) {
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
+  return kwtest::RunIn(kWork, kwtest::QuotedLine(ProgramWords()) + " " + args);
 }
 
 const char kSampleJson[] = R"({
@@ -140,10 +103,7 @@ class MaskScheduleCli : public ::testing::Test {
   static void SetUpTestSuite() {
     fs::remove_all(kWork);
     fs::create_directories(kWork);
-    ASSERT_EQ(0, Shell(std::string("'") + KW_CMAKE_COMMAND + "' --install '" + KW_BINARY_DIR +
-                       "' --prefix '" + (kWork / "prefix").string() + "' >'" +
-                       (kWork / "install.log").string() + "' 2>&1"))
-        << Read(kWork / "install.log");
+    ASSERT_EQ(0, InstallInto(kWork)) << Read(kWork / "install.log");
     programFilesBefore = ProgramFiles(ProgramFolder());
     Write(kWork / "sample.json", kSampleJson);
     Result r = Tool("import sample.json sample.kws");

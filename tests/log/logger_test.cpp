@@ -64,7 +64,7 @@ class LoggerLevels : public LoggerTest, public ::testing::WithParamInterface<Lev
 TEST_P(LoggerLevels, WritesOnlyWhatLevelAndFlagsAllow) {
   Configure(GetParam().keys);
   ASSERT_EQ(Init(), 1);
-  EXPECT_EQ(CKwLogger::Log(GetParam().reportLevel, 2, nullptr, "T::F", "hello"), 1);
+  EXPECT_EQ(CKwLogger::Log(GetParam().reportLevel, KW_LOG_ERROR, nullptr, "T::F", "hello"), 1);
   EXPECT_EQ(LogText().find("T::F: hello") != std::string::npos, GetParam().written);
 }
 
@@ -90,7 +90,7 @@ TEST_F(LoggerTest, MissingIniIsCreatedWithTheDefaults) {
   EXPECT_NE(ini.find("LEVEL=0"), std::string::npos);
   // The default log file is the INI path with extension ".log".
   EXPECT_NE(ini.find("FILE=" + log_.string()), std::string::npos);
-  CKwLogger::Log(0, 2, nullptr, "T::F", "to the default file");
+  CKwLogger::Log(0, KW_LOG_ERROR, nullptr, "T::F", "to the default file");
   EXPECT_NE(LogText().find("to the default file"), std::string::npos);
 }
 
@@ -102,7 +102,7 @@ TEST_F(LoggerTest, FirstReportConfiguresFromTheExecutablesIni) {
   fs::remove(exeIni);
   fs::remove(exeLog);
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(CKwLogger::Log(0, 2, nullptr, "T::F", "first report"), 1);
+  EXPECT_EQ(CKwLogger::Log(0, KW_LOG_ERROR, nullptr, "T::F", "first report"), 1);
   std::string debugger = ::testing::internal::GetCapturedStderr();
   std::string ini = ReadFile(exeIni);
   EXPECT_NE(ini.find("FLAGS=3"), std::string::npos) << ini;
@@ -133,7 +133,7 @@ TEST_F(LoggerTest, SettingsAreReadOncePerProcess) {
   ASSERT_EQ(Init(), 1);
   Configure("FLAGS=1\r\nLEVEL=8\r\n");
   ASSERT_EQ(Init(), 1);
-  CKwLogger::Log(8, 0, nullptr, "T::F", "trace");
+  CKwLogger::Log(8, KW_LOG_INFO, nullptr, "T::F", "trace");
   EXPECT_EQ(LogText().find("trace"), std::string::npos);
 }
 
@@ -142,9 +142,10 @@ TEST_F(LoggerTest, LineFormat) {
   ASSERT_EQ(Init(), 1);
   SYSTEMTIME t = kwtest::Time(2009, 10, 29, 4, 17, 5, 9, 42);
   KwTestSetLocalTime(&t);
-  CKwLogger::Log(0, 2, nullptr, "CKwArray::GetAt", "Index %d is out of bounds [0..%d)", 5, 3);
+  CKwLogger::Log(0, KW_LOG_ERROR, nullptr, "CKwArray::GetAt",
+                 "Index %d is out of bounds [0..%d)", 5, 3);
   const void* object = reinterpret_cast<const void*>(uintptr_t(0x12FE40));
-  CKwLogger::Log(8, 0, object, "E::F", "rule #%d", 7);
+  CKwLogger::Log(8, KW_LOG_INFO, object, "E::F", "rule #%d", 7);
   std::string digits(2 * sizeof(void*), '0');
   std::string obj = std::string(2 * sizeof(void*) - 6, '0') + "12FE40";
   std::regex expected(
@@ -170,19 +171,19 @@ TEST_P(LoggerKinds, KindText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoggerKinds, ::testing::Values(
-    KindCase{0, "INFO"}, KindCase{1, "WARNING"}, KindCase{2, "ERROR"},
-    KindCase{3, "UNKNOWN"}, KindCase{-1, "UNKNOWN"}));
+    KindCase{KW_LOG_INFO, "INFO"}, KindCase{KW_LOG_WARNING, "WARNING"},
+    KindCase{KW_LOG_ERROR, "ERROR"}, KindCase{3, "UNKNOWN"}, KindCase{-1, "UNKNOWN"}));
 
 TEST_F(LoggerTest, LongMessagesAndLinesAreCutAt1023) {
   Configure("FLAGS=1\r\n");
   ASSERT_EQ(Init(), 1);
   std::string longText(5000, 'm');
-  CKwLogger::Log(0, 2, nullptr, "T::F", "%s", longText.c_str());
+  CKwLogger::Log(0, KW_LOG_ERROR, nullptr, "T::F", "%s", longText.c_str());
   std::string text = LogText();
   EXPECT_EQ(text.size(), 1023u);
   EXPECT_EQ(text.back(), 'm');  // no line end on a cut line
   // A format that is not text at all is printed, not followed.
-  CKwLogger::Log(0, 2, nullptr, nullptr, nullptr);
+  CKwLogger::Log(0, KW_LOG_ERROR, nullptr, nullptr, nullptr);
   EXPECT_EQ(LogText().substr(1023).find(": " + kFileEol) != std::string::npos, true);
 }
 
@@ -190,7 +191,7 @@ TEST_F(LoggerTest, UnwritableLogFileSkipsOnlyThatSink) {
   WriteFile(ini_, "[LOGGER]\r\nFLAGS=5\r\nFILE=" + (dir_ / "missing" / "x.log").string() + "\r\n");
   ASSERT_EQ(Init(), 1);
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(CKwLogger::Log(0, 2, nullptr, "T::F", "still on stdout"), 1);
+  EXPECT_EQ(CKwLogger::Log(0, KW_LOG_ERROR, nullptr, "T::F", "still on stdout"), 1);
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("T::F: still on stdout" + kCapturedEol), std::string::npos);
 }
@@ -205,7 +206,7 @@ TEST_F(LoggerTest, ModuleNameFailureFallsBackToTheExecutableAndSaysSo) {
   fs::path exeIni = ExecutablePath().replace_extension(".ini");
   std::string saved = fs::exists(exeIni) ? ReadFile(exeIni) : std::string();
   WriteFile(exeIni, "[LOGGER]\r\nFLAGS=1\r\nFILE=" + log_.string() + "\r\n");
-  EXPECT_EQ(CKwLogger::Log(0, 2, nullptr, "T::F", "after"), 1);
+  EXPECT_EQ(CKwLogger::Log(0, KW_LOG_ERROR, nullptr, "T::F", "after"), 1);
   std::string text = LogText();
   EXPECT_NE(text.find("ERROR " + std::string(2 * sizeof(void*), '0') +
                       " CKwLogger::Init: GetModuleFileName for 0x00001230 failed with 0x0000007E"),
@@ -225,7 +226,8 @@ TEST_F(LoggerTest, FirstReportsFromTwoThreadsInitialiseOnce) {
   std::string ini = ini_.string();
   auto report = [&](int id) {
     CKwLogger::Init(ini.c_str());
-    for (int i = 0; i < 50; ++i) CKwLogger::Log(0, 2, nullptr, "T::F", "thread %d line %d", id, i);
+    for (int i = 0; i < 50; ++i)
+      CKwLogger::Log(0, KW_LOG_ERROR, nullptr, "T::F", "thread %d line %d", id, i);
   };
   std::thread a(report, 1), b(report, 2);
   a.join();
