@@ -33,4 +33,8 @@ bool KwSurfacePixels(HBITMAP surface, KwPixels* pixels);
 // the surface stays.
 HDC KwCreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* clip);
 
+// A solid brush that DeleteObject leaves alone, as the system colour
+// brushes are (GetSysColorBrush).
+HBRUSH KwCreateSystemBrush(COLORREF color);
+
 #endif

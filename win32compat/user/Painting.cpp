@@ -29,30 +29,6 @@
 namespace kwwm {
 namespace {
 
-RECT Offset(RECT r, int dx, int dy) {
-  r.left += dx;
-  r.right += dx;
-  r.top += dy;
-  r.bottom += dy;
-  return r;
-}
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersection(const RECT& a, const RECT& b) {
-  RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-  if (Empty(r)) r = RECT{0, 0, 0, 0};
-  return r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
 RECT ClientBounds(const Window* w) {
   return RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
 }
@@ -65,7 +41,9 @@ std::set<std::pair<HDC, HWND>>& WindowDcs() {
 }
 
 void MarkChanged(Window* root, const RECT& rect) {
-  root->changed = Union(root->changed, Intersection(rect, WindowInRoot(root)));
+  RECT all = WindowInRoot(root), part;
+  IntersectRect(&part, &rect, &all);
+  UnionRect(&root->changed, &root->changed, &part);
 }
 
 HDC SurfaceDC(Window* w, bool whole, const RECT* clip) {
@@ -73,8 +51,11 @@ HDC SurfaceDC(Window* w, bool whole, const RECT* clip) {
   if (!root->surface) return nullptr;
   RECT area = whole ? WindowInRoot(w) : ClientInRoot(w);
   RECT visible = area;
-  for (const Window* p = w->parent; p; p = p->parent) visible = Intersection(visible, ClientInRoot(p));
-  if (clip) visible = Intersection(visible, *clip);
+  for (const Window* p = w->parent; p; p = p->parent) {
+    RECT client = ClientInRoot(p);
+    IntersectRect(&visible, &visible, &client);
+  }
+  if (clip) IntersectRect(&visible, &visible, clip);
   MarkChanged(root, visible);
   return KwCreateSurfaceDC(root->surface, area.left, area.top, &visible);
 }
@@ -186,35 +167,40 @@ void PaintCaption(HDC dc, Window* w) {
 void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool children) {
   if (!Visible(w)) return;
   RECT r = ClientBounds(w);
-  if (clientRect) r = Intersection(r, *clientRect);
-  if (Empty(r)) return;
-  w->update = w->updatePending ? Union(w->update, r) : r;
+  if (clientRect) IntersectRect(&r, &r, clientRect);
+  if (IsRectEmpty(&r)) return;
+  if (w->updatePending)
+    UnionRect(&w->update, &w->update, &r);
+  else
+    w->update = r;
   w->updatePending = true;
   w->erasePending = w->erasePending || erase;
   if (children) {
     for (Window* c : w->children) {
       if (!(c->style & WS_VISIBLE)) continue;
-      RECT hit = Intersection(c->rect, r);
-      if (Empty(hit)) continue;
-      RECT inner = Offset(c->client, c->rect.left, c->rect.top);
+      RECT hit;
+      if (!IntersectRect(&hit, &c->rect, &r)) continue;
+      RECT inner = c->client;
+      OffsetRect(&inner, c->rect.left, c->rect.top);
       if (!EqualRect(&inner, &c->rect) && !(hit.left >= inner.left && hit.right <= inner.right &&
                                             hit.top >= inner.top && hit.bottom <= inner.bottom))
         c->framePending = true;
-      RECT local = Offset(hit, -inner.left, -inner.top);
-      InvalidateWindow(c, &local, true, true);
+      OffsetRect(&hit, -inner.left, -inner.top);
+      InvalidateWindow(c, &hit, true, true);
     }
   }
   // Siblings above the window that overlap what it will paint.
   if (w->parent) {
-    RECT inParent = Offset(r, w->rect.left + w->client.left, w->rect.top + w->client.top);
+    RECT inParent = r;
+    OffsetRect(&inParent, w->rect.left + w->client.left, w->rect.top + w->client.top);
     for (Window* s : w->parent->children) {
       if (s == w) break;
       if (!(s->style & WS_VISIBLE)) continue;
-      RECT hit = Intersection(s->rect, inParent);
-      if (Empty(hit)) continue;
+      RECT hit;
+      if (!IntersectRect(&hit, &s->rect, &inParent)) continue;
       s->framePending = true;
-      RECT local = Offset(hit, -(s->rect.left + s->client.left), -(s->rect.top + s->client.top));
-      InvalidateWindow(s, &local, true, false);
+      OffsetRect(&hit, -(s->rect.left + s->client.left), -(s->rect.top + s->client.top));
+      InvalidateWindow(s, &hit, true, false);
     }
   }
 }
@@ -408,13 +394,15 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   w->updatePending = false;
   w->erasePending = false;
   w->update = RECT{0, 0, 0, 0};
-  RECT clip = Offset(update, ClientInRoot(w.get()).left, ClientInRoot(w.get()).top);
+  RECT clip = update;
+  RECT client = ClientInRoot(w.get());
+  OffsetRect(&clip, client.left, client.top);
   HDC dc = SurfaceDC(w.get(), false, &clip);
   if (!dc) dc = CreateCompatibleDC(nullptr);
   paint->hdc = dc;
   paint->rcPaint = update;
   paint->fErase = TRUE;
-  if (erase && !Empty(update))
+  if (erase && !IsRectEmpty(&update))
     paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE
                                                                                           : TRUE;
   else if (!erase)

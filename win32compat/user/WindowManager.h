@@ -1,8 +1,10 @@
 // Inside the window manager: the window records behind the handles, shared
-// by Window.cpp (windows, classes, focus), Messages.cpp (queues, timers),
-// Painting.cpp (update regions, device contexts, the frame), Dialog.cpp
-// (the dialog manager) and X11Presenter.cpp (the X11 window of a top-level
-// window). Not part of the window API.
+// by the files of user/ (as user32 is split: Class.cpp, Window.cpp the
+// handle table and the tree, WindowPos.cpp, Focus.cpp, NonClient.cpp,
+// DefWindowProc.cpp, ScrollBar.cpp, Input.cpp, SysParams.cpp, Messages.cpp
+// the queues and timers, Painting.cpp, Dialog.cpp the dialog manager) and by
+// X11Presenter.cpp (the X11 window of a top-level window). Not part of the
+// window API.
 //
 // Threads: a window is used from the thread that created it. The handle
 // table and the class list are guarded by one lock (kwwm::Lock); the lock is
@@ -27,7 +29,7 @@ struct Class {
   ATOM atom = 0;
 };
 
-struct DialogInfo;  // Dialog.cpp
+struct DialogInfo;  // DialogInfo.h
 struct DialogInfoDeleter {
   void operator()(DialogInfo* info) const;
 };
@@ -78,6 +80,12 @@ using WindowPtr = std::shared_ptr<Window>;
 
 std::recursive_mutex& Lock();
 
+// Class.cpp: the class of a name or atom (null when none), and the system
+// classes registered once.
+std::shared_ptr<Class> FindClass(LPCSTR name);
+void EnsureSystemClasses();
+
+// Window.cpp.
 // The live window a handle names (null for anything else, without touching
 // the last error); Check also sets ERROR_INVALID_WINDOW_HANDLE.
 WindowPtr Find(HWND handle);
@@ -87,26 +95,42 @@ std::vector<WindowPtr> TopLevelWindows();
 Window* Root(Window* w);
 // Whether w and all its ancestors are visible.
 bool Visible(const Window* w);
+// Whether w is ancestor or one of its descendants.
+bool Inside(const Window* w, const Window* ancestor);
+bool AnyWindowOfClass(const Class* cls);
+// Calls a window procedure (the lock must not be held); CallHandle does
+// nothing for a handle that names no window.
+LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallHandle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Rectangles: the window and its client area in the coordinates of its
-// top-level window's surface, and the part of the client area that drawing
-// may touch there (clipped by every ancestor's client area).
+// WindowPos.cpp. Rectangles: the window and its client area in the
+// coordinates of its top-level window's surface, and on the screen.
 RECT WindowInRoot(const Window* w);
 RECT ClientInRoot(const Window* w);
-RECT VisibleClientInRoot(const Window* w);
+RECT ScreenRect(const Window* w);
 // The client area's top-left on the screen.
 POINT ClientOrigin(const Window* w);
+// Asks the window for its client area (WM_NCCALCSIZE) and keeps it.
+void CalcClient(Window* w);
 
-// The standard non-client layout of a style: how far the client area lies
-// inside the window on each side.
+// NonClient.cpp. The standard non-client layout of a style: how far the
+// client area lies inside the window on each side.
 RECT FrameInsets(DWORD style, DWORD exStyle);
+// The client area of a window of rect with the standard frame for its
+// style and its scroll bars, relative to rect's top-left.
+RECT StandardClient(const Window* w, const RECT& rect);
 // The caption bar and its close box, in window coordinates; false when the
 // window has no caption.
 bool CaptionRect(const Window* w, RECT* caption);
 bool CloseBoxRect(const Window* w, RECT* box);
+// What is at a point of the screen (the default WM_NCHITTEST).
+LRESULT HitTest(Window* w, POINT screen);
 
-// Calls a window procedure (the lock must not be held).
-LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+// Focus.cpp: the calling thread's focus and activation, changed with the
+// messages Windows sends; what a window being destroyed holds let go.
+void ChangeFocus(HWND to);
+void Activate(HWND handle);
+void LetGoOfInput(Window* w);
 
 // Messages.cpp: the current thread's queue.
 void PostTo(DWORD thread, const MSG& msg);
