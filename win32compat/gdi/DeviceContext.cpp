@@ -3,9 +3,10 @@
 // Checklist:
 // - CreateCompatibleDC: a memory DC holding the stock 1x1 monochrome bitmap
 //   until one is selected; DeleteDC; surface DCs onto part of a top-level
-//   window's surface (Surface.h).
+//   window's surface, and the screen's DCs, 32 bits deep (Surface.h).
 // - SaveDC/RestoreDC (objects stay selected while a saved state holds
-//   them), GetDeviceCaps, GdiFlush.
+//   them), GetDeviceCaps (the display's: 32 bits, the screen's size, 96
+//   dots per inch), GdiFlush.
 // - One clip rectangle (IntersectClipRect, GetClipBox) inside what the DC
 //   may touch; the viewport origin.
 // - Attributes: background mode and colour, text colour and alignment, the
@@ -53,6 +54,17 @@ HDC KwCreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* cli
   Retain(bitmap);
   dc->base = POINT{originX, originY};
   dc->baseClip = clip ? *clip : RECT{0, 0, bitmap->width, bitmap->height};
+  SetDefaults(dc);
+  return reinterpret_cast<HDC>(Register(dc));
+}
+
+HDC KwCreateScreenDC() {
+  KW_GDI_LOCK;
+  DC* dc = new DC();
+  dc->memory = false;
+  dc->bitmap = ScreenBitmap();
+  Retain(dc->bitmap);
+  dc->baseClip = RECT{0, 0, 0, 0};
   SetDefaults(dc);
   return reinterpret_cast<HDC>(Register(dc));
 }
@@ -108,13 +120,15 @@ int GetDeviceCaps(HDC handle, int index) {
   KW_GDI_LOCK;
   DC* dc = FindDC(handle);
   if (!dc) return 0;
+  // The display's capabilities, whatever bitmap a memory DC holds (as
+  // Wine answers: a memory DC with its monochrome 1x1 bitmap reports 32 bits).
   switch (index) {
-    case BITSPIXEL: return dc->bitmap->bitsPixel;
+    case BITSPIXEL: return 32;
     case PLANES: return 1;
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;
-    case HORZRES: return dc->bitmap->width;
-    case VERTRES: return dc->bitmap->height;
+    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
+    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
     default: return 0;
   }
 }

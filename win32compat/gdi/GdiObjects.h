@@ -119,10 +119,12 @@ void Destroy(Object* object);
 // Selections: an object deleted while selected goes with its last release.
 void Retain(Object* object);
 void Release(Object* object);
-// The stock objects (made on first use) and the 1x1 monochrome bitmap of a
-// new memory DC.
+// The stock objects (made on first use), the 1x1 monochrome bitmap of a new
+// memory DC, and the 1x1 32-bit bitmap that stands for the screen in the
+// screen's device contexts (which draw nowhere).
 Object* StockObject(int index);
 Bitmap* StockBitmap();
+Bitmap* ScreenBitmap();
 // A new device context's objects: the white brush, the black pen, the
 // system font.
 void SetDefaults(DC* dc);

@@ -6,7 +6,8 @@
 //   objects (and the system colour brushes) ignore it.
 // - Stock objects: the white, light grey, grey, dark grey, black and hollow
 //   brushes, DC_BRUSH, DC_PEN, the white, black and null pens, the stock
-//   fonts (GdiText.cpp), the 1x1 monochrome bitmap of a new memory DC.
+//   fonts (GdiText.cpp), the 1x1 monochrome bitmap of a new memory DC, the
+//   32-bit one behind the screen's device contexts.
 // - GetObjectA (BITMAP, DIBSECTION, LOGBRUSH, LOGPEN, LOGFONTA),
 //   GetObjectType, SelectObject (a bitmap into one memory DC at a time),
 //   GetCurrentObject.
@@ -30,6 +31,7 @@ struct Table {
   uintptr_t next = 0x10000;
   Object* stock[DC_PEN + 1] = {};
   Bitmap* stockBitmap = nullptr;
+  Bitmap* screenBitmap = nullptr;
 };
 
 Table& Objects() {
@@ -80,6 +82,8 @@ void MakeStockObjects(Table& table) {
   table.stockBitmap = NewBitmap(1, 1, 1);
   table.stockBitmap->stock = true;
   table.stockBitmap->owned[0] = 0xFFFFFF;
+  table.screenBitmap = NewBitmap(1, 1, 32);
+  table.screenBitmap->stock = true;
 }
 
 Table& Stocked() {
@@ -147,6 +151,7 @@ Font* FindFont(const void* handle) { return FindAs<Font>(handle, Kind::Font); }
 
 Object* StockObject(int index) { return Stocked().stock[index]; }
 Bitmap* StockBitmap() { return Stocked().stockBitmap; }
+Bitmap* ScreenBitmap() { return Stocked().screenBitmap; }
 
 void SetDefaults(DC* dc) {
   Table& table = Stocked();

@@ -10,7 +10,8 @@
 // - BeginPaint/EndPaint: WM_NCPAINT for a pending frame, WM_ERASEBKGND,
 //   a device context clipped to the update rectangle and every ancestor's
 //   client area.
-// - GetDC/GetWindowDC/ReleaseDC on the top-level window's surface.
+// - GetDC/GetWindowDC/ReleaseDC on the top-level window's surface; the
+//   screen's device context (32 bits) for no window.
 // - The frame: dialog frame (raised edge and face), border, client and
 //   static edges, the caption bar in the active or inactive caption colours
 //   (a gradient when the gradient colour differs) with the bold caption font
@@ -58,6 +59,23 @@ HDC SurfaceDC(Window* w, bool whole, const RECT* clip) {
   if (clip) IntersectRect(&visible, &visible, clip);
   MarkChanged(root, visible);
   return KwCreateSurfaceDC(root->surface, area.left, area.top, &visible);
+}
+
+// GetDC and GetWindowDC: a device context onto the window's client area
+// (whole: the whole window) until ReleaseDC; the screen's for no window. A
+// window without pixels of its own yet gets one that draws nowhere.
+HDC WindowDC(HWND window, bool whole) {
+  HDC dc = nullptr;
+  if (window) {
+    WindowPtr w = Check(window);
+    if (!w) return nullptr;
+    dc = SurfaceDC(w.get(), whole, nullptr);
+  }
+  if (!dc) dc = KwCreateScreenDC();
+  if (!dc) return nullptr;
+  std::lock_guard<std::mutex> hold(g_dcLock);
+  WindowDcs().insert({dc, window});
+  return dc;
 }
 
 // The caption font: Wine's caption font (Tahoma, 11 pixels, bold).
@@ -398,7 +416,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   RECT client = ClientInRoot(w.get());
   OffsetRect(&clip, client.left, client.top);
   HDC dc = SurfaceDC(w.get(), false, &clip);
-  if (!dc) dc = CreateCompatibleDC(nullptr);
+  if (!dc) dc = KwCreateScreenDC();
   paint->hdc = dc;
   paint->rcPaint = update;
   paint->fErase = TRUE;
@@ -418,45 +436,25 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   return TRUE;
 }
 
-HDC GetDC(HWND window) {
-  if (!window) return CreateCompatibleDC(nullptr);
-  WindowPtr w = Check(window);
-  if (!w) return nullptr;
-  HDC dc = SurfaceDC(w.get(), false, nullptr);
-  if (!dc) dc = CreateCompatibleDC(nullptr);
-  std::lock_guard<std::mutex> hold(g_dcLock);
-  WindowDcs().insert({dc, window});
-  return dc;
-}
+HDC GetDC(HWND window) { return WindowDC(window, false); }
 
-HDC GetWindowDC(HWND window) {
-  if (!window) return CreateCompatibleDC(nullptr);
-  WindowPtr w = Check(window);
-  if (!w) return nullptr;
-  HDC dc = SurfaceDC(w.get(), true, nullptr);
-  if (!dc) dc = CreateCompatibleDC(nullptr);
-  std::lock_guard<std::mutex> hold(g_dcLock);
-  WindowDcs().insert({dc, window});
-  return dc;
-}
+HDC GetWindowDC(HWND window) { return WindowDC(window, true); }
 
 int ReleaseDC(HWND window, HDC dc) {
+  HWND owner;
   {
     std::lock_guard<std::mutex> hold(g_dcLock);
-    auto it = WindowDcs().find({dc, window});
-    if (it == WindowDcs().end()) {
-      // The screen's device context (window null) was made by GetDC too.
-      if (window) return 0;
-      bool found = false;
-      for (auto& entry : WindowDcs())
-        if (entry.first == dc) found = true;
-      if (!found) return 0;
-    } else {
-      WindowDcs().erase(it);
-    }
+    auto& dcs = WindowDcs();
+    auto it = dcs.find({dc, window});
+    // A device context GetDC gave out may come back without its window.
+    if (it == dcs.end() && !window)
+      it = std::find_if(dcs.begin(), dcs.end(), [&](const std::pair<HDC, HWND>& e) { return e.first == dc; });
+    if (it == dcs.end()) return 0;
+    owner = it->second;
+    dcs.erase(it);
   }
   DeleteDC(dc);
-  WindowPtr w = Find(window);
+  WindowPtr w = Find(owner);
   if (w) Presenter::Flush(Root(w.get()));
   return 1;
 }
