@@ -4,7 +4,8 @@
 // here does anything and windows live off screen.
 //
 // Checklist:
-// - Opens the display once (XInitThreads first); X errors are ignored
+// - Opens the display once (XInitThreads first), trying again while a
+//   server that is resetting turns connections away; X errors are ignored
 //   rather than ending the process.
 // - Shown: an X window at the window's place and of its fixed size (size
 //   hints), titled with the window text, without the desktop's decorations
@@ -24,6 +25,7 @@
 // - WM_DELETE_WINDOW becomes WM_SYSCOMMAND SC_CLOSE.
 // - Fd: the connection's descriptor, which the message wait polls together
 //   with the next timer.
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -75,6 +77,28 @@ std::recursive_mutex& XLock() {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// Opens the display DISPLAY names. An X server that resets after its last
+// client left (Xvfb and Xorg do unless told not to) turns connections away
+// for a moment while it does: a refusal of that kind (EAGAIN, ECONNRESET,
+// EINTR) is tried again for up to kRetryMs, so a working display is never
+// taken for a missing one. Any other failure is final at once.
+Display* OpenDisplay(const char* name) {
+  constexpr long kRetryMs = 5000;
+  long waited = 0, pause = 2;
+  for (;;) {
+    errno = 0;
+    Display* display = XOpenDisplay(name);
+    if (display) return display;
+    int error = errno;
+    if ((error != EAGAIN && error != ECONNRESET && error != EINTR) || waited >= kRetryMs)
+      return nullptr;
+    struct timespec step = {0, pause * 1000000L};
+    nanosleep(&step, nullptr);
+    waited += pause;
+    pause = std::min(pause * 2, 50L);
+  }
+}
+
 bool Open() {
   XState& x = X();
   if (x.tried) return x.display != nullptr;
@@ -82,7 +106,7 @@ bool Open() {
   const char* name = getenv("DISPLAY");
   if (!name || !*name) return false;
   XInitThreads();
-  x.display = XOpenDisplay(name);
+  x.display = OpenDisplay(name);
   if (!x.display) return false;
   XSetErrorHandler(&IgnoreErrors);
   x.protocols = XInternAtom(x.display, "WM_PROTOCOLS", False);
