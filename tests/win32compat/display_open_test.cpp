@@ -11,9 +11,7 @@
 // layer.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sched.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,55 +23,12 @@
 
 #include <windows.h>
 
+#include "PrivateXServer.h"
+
 namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
-
-// A private Xvfb; it picks a free display number and reports it (-displayfd).
-class PrivateServer {
- public:
-  PrivateServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-      int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        dup2(null, 1);
-        dup2(null, 2);
-      }
-      execlp(KW_XVFB, KW_XVFB, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    size_t got = 0;
-    while (got + 1 < sizeof(number)) {
-      ssize_t n = read(fds[0], number + got, 1);
-      if (n <= 0 || number[got] == '\n') break;
-      ++got;
-    }
-    close(fds[0]);
-    number[got] = '\0';
-    if (got > 0) name_ = std::string(":") + number;
-  }
-  ~PrivateServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 // The test's own client: the server may still be resetting after the last
 // round's program left, so it is asked again until it answers (at most 20 s).
@@ -101,7 +56,7 @@ int ScreenSeenByANewProcess(const std::string& display) {
 }
 
 TEST(DisplayOpening, AServerResettingAfterItsLastClientLeftIsStillUsed) {
-  PrivateServer server;
+  kwtest::PrivateXServer server(KW_XVFB, kWidth, kHeight);
   ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
   const int kRounds = 40;
   int missed = 0;

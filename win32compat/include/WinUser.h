@@ -128,6 +128,39 @@ typedef struct tagSCROLLINFO {
   int nTrackPos;
 } SCROLLINFO, *LPSCROLLINFO;
 
+// SendInput.
+typedef struct tagMOUSEINPUT {
+  LONG dx;
+  LONG dy;
+  DWORD mouseData;
+  DWORD dwFlags;
+  DWORD time;
+  ULONG_PTR dwExtraInfo;
+} MOUSEINPUT;
+
+typedef struct tagKEYBDINPUT {
+  WORD wVk;
+  WORD wScan;
+  DWORD dwFlags;
+  DWORD time;
+  ULONG_PTR dwExtraInfo;
+} KEYBDINPUT;
+
+typedef struct tagHARDWAREINPUT {
+  DWORD uMsg;
+  WORD wParamL;
+  WORD wParamH;
+} HARDWAREINPUT;
+
+typedef struct tagINPUT {
+  DWORD type;
+  union {
+    MOUSEINPUT mi;
+    KEYBDINPUT ki;
+    HARDWAREINPUT hi;
+  };
+} INPUT, *LPINPUT;
+
 // A dialog template in memory (the classic, non-extended form): this
 // header, then the menu, class and caption (each a WORD array: 0, 0xFFFF +
 // ordinal, or a zero-terminated UTF-16 string), with DS_SETFONT the point
@@ -247,7 +280,11 @@ HWND GetCapture(void);
 short GetKeyState(int key);
 short GetAsyncKeyState(int key);
 BOOL GetCursorPos(LPPOINT point);
+BOOL SetCursorPos(int x, int y);
 UINT GetDoubleClickTime(void);
+// Pointer and key input as if from the devices: the messages it makes wait
+// in the queue of the window's thread.
+UINT SendInput(UINT count, LPINPUT inputs, int size);
 
 // ---------------------------------------------------------------------------
 // System metrics and colours (SysParams.cpp)

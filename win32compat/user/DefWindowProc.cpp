@@ -9,9 +9,13 @@
 // - Painting: WM_PAINT validates, WM_NCPAINT paints the frame,
 //   WM_NCACTIVATE repaints it, WM_ERASEBKGND fills with the class brush,
 //   WM_CTLCOLOR* answer the system colours.
-// - WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE.
-// - Mouse: WM_NCHITTEST (NonClient.cpp), a press on the close box asks for
-//   SC_CLOSE; WM_MOUSEACTIVATE activates.
+// - WM_CLOSE destroys the window; WM_SYSCOMMAND: SC_CLOSE sends WM_CLOSE,
+//   SC_MOVE runs the move loop (WindowPos.cpp), SC_VSCROLL and SC_HSCROLL
+//   the scroll bar's tracking (ScrollBar.cpp).
+// - Mouse: WM_NCHITTEST (NonClient.cpp); a press on the caption, a scroll
+//   bar or the close box asks for the system command; WM_MOUSEACTIVATE
+//   asks the parent, else activates; a child hands WM_MOUSEWHEEL to its
+//   parent.
 // - WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; WM_CANCELMODE lets the
 //   capture go; WM_NOTIFYFORMAT answers ANSI.
 #include <string.h>
@@ -103,8 +107,25 @@ LRESULT OnClose(Window* w) {
   return 0;
 }
 
-LRESULT OnSysCommand(Window* w, WPARAM wParam) {
-  if ((wParam & 0xFFF0) == SC_CLOSE) Call(w, WM_CLOSE, 0, 0);
+LRESULT OnSysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
+  POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (wParam & 0xFFF0) {
+    case SC_CLOSE:
+      Call(w, WM_CLOSE, 0, 0);
+      break;
+    case SC_MOVE:
+      // The mouse's move (the caption held); the keyboard's is not kept.
+      if ((wParam & 0x000F) == HTCAPTION) MoveLoop(w, at);
+      break;
+    case SC_VSCROLL:
+      TrackScrollBar(w, SB_VERT, at);
+      break;
+    case SC_HSCROLL:
+      TrackScrollBar(w, SB_HORZ, at);
+      break;
+    default:
+      break;
+  }
   return 0;
 }
 
@@ -113,8 +134,41 @@ LRESULT OnNcHitTest(Window* w, LPARAM lParam) {
   return HitTest(w, p);
 }
 
-LRESULT OnNcLeftButtonDown(Window* w, WPARAM wParam, LPARAM lParam) {
-  if (wParam == HTCLOSE) PostMessageA(w->handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
+// A press on the frame: the caption moves the window, the scroll bars
+// scroll, the close box closes (WM_SYSCOMMAND, as Windows asks).
+LRESULT OnNcLeftButtonDown(Window* w, WPARAM hit, LPARAM lParam) {
+  switch (hit) {
+    case HTCAPTION:
+      return Call(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+    case HTVSCROLL:
+      return Call(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
+    case HTHSCROLL:
+      return Call(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
+    case HTCLOSE:
+      TrackCloseBox(w, lParam);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// A second press on a scroll bar or the close box counts as a press.
+LRESULT OnNcLeftButtonDoubleClick(Window* w, WPARAM hit, LPARAM lParam) {
+  if (hit == HTVSCROLL || hit == HTHSCROLL || hit == HTCLOSE) return OnNcLeftButtonDown(w, hit, lParam);
+  return 0;
+}
+
+// A child asks its parent first (WM_MOUSEACTIVATE) or passes the wheel on.
+LRESULT OnMouseActivate(Window* w, WPARAM wParam, LPARAM lParam) {
+  if ((w->style & WS_CHILD) && w->parent) {
+    LRESULT answer = Call(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+    if (answer) return answer;
+  }
+  return MA_ACTIVATE;
+}
+
+LRESULT OnMouseWheel(Window* w, WPARAM wParam, LPARAM lParam) {
+  if ((w->style & WS_CHILD) && w->parent) return Call(w->parent, WM_MOUSEWHEEL, wParam, lParam);
   return 0;
 }
 
@@ -165,10 +219,12 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: return OnCtlColor(message, wParam);
     case WM_CLOSE: return OnClose(w);
-    case WM_SYSCOMMAND: return OnSysCommand(w, wParam);
+    case WM_SYSCOMMAND: return OnSysCommand(w, wParam, lParam);
     case WM_NCHITTEST: return OnNcHitTest(w, lParam);
     case WM_NCLBUTTONDOWN: return OnNcLeftButtonDown(w, wParam, lParam);
-    case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+    case WM_NCLBUTTONDBLCLK: return OnNcLeftButtonDoubleClick(w, wParam, lParam);
+    case WM_MOUSEACTIVATE: return OnMouseActivate(w, wParam, lParam);
+    case WM_MOUSEWHEEL: return OnMouseWheel(w, wParam, lParam);
     case WM_WINDOWPOSCHANGED: return OnWindowPosChanged(w, lParam);
     case WM_CANCELMODE: return OnCancelMode(w);
     case WM_NOTIFYFORMAT: return OnNotifyFormat(lParam);

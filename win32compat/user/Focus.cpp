@@ -66,6 +66,7 @@ void Activate(HWND handle) {
     return;
   }
   w->active = true;
+  Presenter::Activated(w.get());
   Call(w.get(), WM_NCACTIVATE, TRUE, 0);
   Call(w.get(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(previous));
   // A window that takes no focus for itself gets it (DefWindowProcA does

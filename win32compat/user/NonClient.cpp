@@ -7,8 +7,10 @@
 // - The client area WM_NCCALCSIZE gives by default: inside the frame, less
 //   the scroll bars the style asks for.
 // - The caption bar and its close box.
-// - WM_NCHITTEST by default: HTCLIENT, HTCLOSE, HTCAPTION, HTBORDER, or
-//   HTNOWHERE outside the window.
+// - WM_NCHITTEST by default: HTCLIENT, HTVSCROLL, HTHSCROLL, HTCLOSE,
+//   HTCAPTION, HTBORDER, or HTNOWHERE outside the window.
+// - The close box held by the mouse: drawn pushed while the pointer is on
+//   it; released there, WM_SYSCOMMAND SC_CLOSE.
 #include "WindowManager.h"
 
 namespace kwwm {
@@ -67,11 +69,42 @@ LRESULT HitTest(Window* w, POINT screen) {
   if (!PtInRect(&r, screen)) return HTNOWHERE;
   POINT p = {screen.x - r.left, screen.y - r.top};
   if (PtInRect(&w->client, p)) return HTCLIENT;
+  ScrollLayout bar;
+  if (ScrollBarLayout(w, SB_VERT, &bar) && PtInRect(&bar.bar, p)) return HTVSCROLL;
+  if (ScrollBarLayout(w, SB_HORZ, &bar) && PtInRect(&bar.bar, p)) return HTHSCROLL;
   RECT box;
   if (CloseBoxRect(w, &box) && PtInRect(&box, p)) return HTCLOSE;
   RECT caption;
   if (CaptionRect(w, &caption) && PtInRect(&caption, p)) return HTCAPTION;
   return HTBORDER;
+}
+
+void TrackCloseBox(Window* w, LPARAM at) {
+  RECT box;
+  if (!CloseBoxRect(w, &box)) return;
+  HWND handle = w->handle;
+  auto show = [&](bool pushed) {
+    if (w->closeBoxPushed == pushed) return;
+    w->closeBoxPushed = pushed;
+    InvalidateFrame(w);
+  };
+  bool over = true;
+  show(true);
+  TrackEnd end = TrackMouse(
+      w,
+      [&](UINT, POINT screen) {
+        if (!Find(handle)) return;
+        RECT r = ScreenRect(w);
+        POINT p = {screen.x - r.left, screen.y - r.top};
+        over = PtInRect(&box, p) != FALSE;
+        show(over);
+      },
+      nullptr, false);
+  if (!Find(handle)) return;
+  show(false);
+  if (GetCapture() == handle) ReleaseCapture();
+  if (end == TrackEnd::kReleased && over && Find(handle))
+    Call(w, WM_SYSCOMMAND, SC_CLOSE, at);
 }
 
 }  // namespace kwwm

@@ -93,48 +93,24 @@ HFONT CaptionFont() {
 
 void FillColor(HDC dc, const RECT& r, int index) { FillRect(dc, &r, GetSysColorBrush(index)); }
 
-void PaintScrollBar(HDC dc, const Window* w, int bar, const RECT& area) {
-  const SCROLLINFO& s = w->scroll[bar].info;
+void PaintScrollBar(HDC dc, const Window* w, int bar) {
+  ScrollLayout g;
+  if (!ScrollBarLayout(w, bar, &g)) return;
+  const ScrollBar& sb = w->scroll[bar];
   bool vertical = bar == SB_VERT;
-  int arrow = vertical ? std::min(GetSystemMetrics(SM_CYVSCROLL), (int)(area.bottom - area.top) / 2)
-                       : std::min(GetSystemMetrics(SM_CXHSCROLL), (int)(area.right - area.left) / 2);
-  int range = s.nMax - s.nMin + 1;
-  bool usable = w->scroll[bar].enabled && range > (int)s.nPage && range > 0;
-  UINT inactive = usable ? 0 : DFCS_INACTIVE;
-  RECT first = area, second = area, track = area;
-  if (vertical) {
-    first.bottom = area.top + arrow;
-    second.top = area.bottom - arrow;
-    track.top = first.bottom;
-    track.bottom = second.top;
-  } else {
-    first.right = area.left + arrow;
-    second.left = area.right - arrow;
-    track.left = first.right;
-    track.right = second.left;
-  }
-  DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
-  DrawFrameControl(dc, &second, DFC_SCROLL,
-                   (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  UINT inactive = g.usable ? 0 : DFCS_INACTIVE;
+  auto pushed = [&](int part) { return sb.pressed == part ? DFCS_PUSHED | DFCS_FLAT : 0u; };
+  DrawFrameControl(dc, &g.first, DFC_SCROLL,
+                   (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive | pushed(kFirstArrow));
+  DrawFrameControl(dc, &g.second, DFC_SCROLL,
+                   (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive | pushed(kSecondArrow));
   // The track: the classic checker of face and highlight.
+  const RECT& track = g.track;
   for (int y = track.top; y < track.bottom; ++y)
     for (int x = track.left; x < track.right; ++x)
       SetPixel(dc, x, y, GetSysColor(((x + y) & 1) ? COLOR_3DFACE : COLOR_3DHILIGHT));
-  if (!usable) return;
-  int length = vertical ? track.bottom - track.top : track.right - track.left;
-  int thumb = s.nPage ? (int)((long long)length * s.nPage / range) : arrow;
-  thumb = std::max(thumb, std::min(arrow / 2 + 1, length));
-  int span = range - std::max((int)s.nPage, 1);
-  int offset = span > 0 ? (int)((long long)(length - thumb) * (s.nPos - s.nMin) / span) : 0;
-  RECT t = track;
-  if (vertical) {
-    t.top += offset;
-    t.bottom = t.top + thumb;
-  } else {
-    t.left += offset;
-    t.right = t.left + thumb;
-  }
-  DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  if (!g.usable) return;
+  DrawEdge(dc, &g.thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
 void PaintCaption(HDC dc, Window* w) {
@@ -177,7 +153,8 @@ void PaintCaption(HDC dc, Window* w) {
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
   SelectObject(dc, oldFont);
-  if (hasBox) DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+  if (hasBox)
+    DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE | (w->closeBoxPushed ? DFCS_PUSHED : 0));
 }
 
 }  // namespace
@@ -277,17 +254,12 @@ void PaintFrame(Window* w) {
   if (w->exStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (w->exStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   const RECT& c = w->client;
-  if (w->style & WS_VSCROLL) {
-    RECT bar = {c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
-    PaintScrollBar(dc, w, SB_VERT, bar);
-  }
-  if (w->style & WS_HSCROLL) {
-    RECT bar = {c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-    PaintScrollBar(dc, w, SB_HORZ, bar);
-    if (w->style & WS_VSCROLL) {
-      RECT corner = {c.right, c.bottom, bar.right + GetSystemMetrics(SM_CXVSCROLL), bar.bottom};
-      FillColor(dc, corner, COLOR_3DFACE);
-    }
+  PaintScrollBar(dc, w, SB_VERT);
+  PaintScrollBar(dc, w, SB_HORZ);
+  if ((w->style & WS_HSCROLL) && (w->style & WS_VSCROLL)) {
+    RECT corner = {c.right, c.bottom, c.right + GetSystemMetrics(SM_CXVSCROLL),
+                   c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    FillColor(dc, corner, COLOR_3DFACE);
   }
   DeleteDC(dc);
 }

@@ -14,6 +14,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,9 +35,18 @@ struct DialogInfoDeleter {
   void operator()(DialogInfo* info) const;
 };
 
+// The parts of a scroll bar, from its top (left) end.
+enum ScrollPart { kNoPart, kFirstArrow, kPageBefore, kThumb, kPageAfter, kSecondArrow };
+
 struct ScrollBar {
   SCROLLINFO info = {sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
   bool enabled = true;
+  // While the mouse holds a part: which (drawn pushed), and while it drags
+  // the thumb, the position the thumb shows (SIF_TRACKPOS).
+  int pressed = kNoPart;
+  bool tracking = false;
+  int trackPos = 0;
+  bool made = false;  // set by a scroll bar call (else only WS_*SCROLL counts)
 };
 
 struct Window {
@@ -70,7 +80,7 @@ struct Window {
   HBITMAP surface = nullptr;
   RECT changed = {0, 0, 0, 0};
   bool active = false;
-  void* presenter = nullptr;  // X11Presenter's record
+  bool closeBoxPushed = false;  // held down by the mouse
 
   std::unique_ptr<DialogInfo, DialogInfoDeleter> dialog;
   ScrollBar scroll[2];
@@ -125,12 +135,53 @@ bool CaptionRect(const Window* w, RECT* caption);
 bool CloseBoxRect(const Window* w, RECT* box);
 // What is at a point of the screen (the default WM_NCHITTEST).
 LRESULT HitTest(Window* w, POINT screen);
+// A press on the close box: pushed while the pointer stays on it; released
+// there, WM_SYSCOMMAND SC_CLOSE.
+void TrackCloseBox(Window* w, LPARAM at);
+
+// ScrollBar.cpp. Where the scroll bar bar (SB_VERT, SB_HORZ) of a window
+// lies and its parts, in window coordinates (false: the style shows none).
+struct ScrollLayout {
+  RECT bar, first, second, track, thumb;
+  bool usable;  // enabled, with more range than a page: it has a thumb
+};
+bool ScrollBarLayout(const Window* w, int bar, ScrollLayout* layout);
+// The system's tracking of a press on a scroll bar at a screen point
+// (WM_SYSCOMMAND SC_VSCROLL/SC_HSCROLL): WM_VSCROLL/WM_HSCROLL to the window
+// until the button comes up.
+void TrackScrollBar(Window* w, int bar, POINT screen);
+
+// WindowPos.cpp: the system's move loop (WM_SYSCOMMAND SC_MOVE) from a
+// press at a screen point.
+void MoveLoop(Window* w, POINT screen);
 
 // Focus.cpp: the calling thread's focus and activation, changed with the
 // messages Windows sends; what a window being destroyed holds let go.
 void ChangeFocus(HWND to);
 void Activate(HWND handle);
 void LetGoOfInput(Window* w);
+
+// Input.cpp. Pointer input waits in a thread's queue as a raw entry
+// (message kPointerInput, the event in wParam, the wheel's turn in lParam,
+// the screen point in pt) until PeekMessageA reaches it and
+// TranslatePointerInput makes it a window message (false: nobody takes it).
+constexpr UINT kPointerInput = 0x03FF;
+enum PointerEvent { kPointerMove, kLeftDown, kLeftUp, kRightDown, kRightUp, kMiddleDown, kMiddleUp, kWheel };
+void QueuePointerInput(int event, POINT screen, int wheel, DWORD thread);
+bool TranslatePointerInput(const MSG& raw, MSG* out);
+// A key pressed or released on root (null: no window takes it): the key
+// state, and WM_KEYDOWN/WM_KEYUP for the focus window.
+void QueueKeyInput(int vk, bool down, int scanCode, Window* root);
+// The screen point of a mouse message (client or non-client).
+POINT PointerScreenPoint(const MSG& msg);
+// The system's mouse tracking: w holds the capture while the loop hands
+// every mouse message's screen point to pointer and dispatches the rest;
+// tick runs when the queue is empty and answers how many milliseconds it
+// can wait (-1: until something arrives). Ends when the left button comes
+// up, on Escape (if escapeCancels), or when the capture or the window goes.
+enum class TrackEnd { kReleased, kCancelled, kLost };
+TrackEnd TrackMouse(Window* w, const std::function<void(UINT, POINT)>& pointer,
+                    const std::function<int()>& tick, bool escapeCancels);
 
 // Messages.cpp: the current thread's queue.
 void PostTo(DWORD thread, const MSG& msg);
@@ -160,6 +211,9 @@ struct Presenter {
   static bool Available();
   static void Shown(Window* root);
   static void Hidden(Window* root);
+  static void Moved(Window* root);
+  // Gives root the display's keyboard focus.
+  static void Activated(Window* root);
   static void Destroyed(Window* root);
   static void TextChanged(Window* root);
   // Shows the changed part of root's surface.

@@ -12,8 +12,13 @@
 //   default processing sends WM_MOVE and WM_SIZE).
 // - GetWindowRect, GetClientRect, AdjustWindowRectEx, ClientToScreen,
 //   ScreenToClient, MapWindowPoints.
-// - WindowFromPoint (the deepest visible child that does not answer
-//   HTTRANSPARENT), ChildWindowFromPoint.
+// - WindowFromPoint (the deepest visible child under the point, within its
+//   parent's client area, that does not answer HTTRANSPARENT),
+//   ChildWindowFromPoint.
+// - The move loop (SC_MOVE from a press on the caption): WM_ENTERSIZEMOVE,
+//   then for each move of the pointer WM_MOVING (the window may change the
+//   rectangle) and the window moved there, until the button comes up
+//   (Escape puts it back); then the capture goes and WM_EXITSIZEMOVE.
 // - The screen: the display's size, or Wine's default desktop (1280 x 1024)
 //   without a display.
 #include <algorithm>
@@ -63,6 +68,34 @@ void CalcClient(Window* w) {
   if (c.right < c.left) c.right = c.left;
   if (c.bottom < c.top) c.bottom = c.top;
   w->client = c;
+}
+
+void MoveLoop(Window* w, POINT start) {
+  HWND handle = w->handle;
+  const RECT origin = w->rect;
+  RECT placed = origin;
+  auto place = [&](RECT r) {
+    if (EqualRect(&r, &placed) || !Find(handle)) return;
+    placed = r;
+    SetWindowPos(handle, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  Call(w, WM_ENTERSIZEMOVE, 0, 0);
+  TrackEnd end = TrackMouse(
+      w,
+      [&](UINT, POINT at) {
+        if (!Find(handle)) return;
+        RECT r = origin;
+        OffsetRect(&r, at.x - start.x, at.y - start.y);
+        if (EqualRect(&r, &placed)) return;
+        // The window may change where it goes.
+        Call(w, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
+        place(r);
+      },
+      nullptr, true);
+  if (!Find(handle)) return;
+  if (end == TrackEnd::kCancelled) place(origin);
+  if (GetCapture() == handle) ReleaseCapture();
+  if (Find(handle)) Call(w, WM_EXITSIZEMOVE, 0, 0);
 }
 
 int ScreenWidth() {
@@ -150,6 +183,7 @@ BOOL SetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT fl
     InvalidateWindow(w.get(), nullptr, true, true);
   }
   if (!w->parent) {
+    if (moved) Presenter::Moved(w.get());
     if (visible && !wasVisible) Presenter::Shown(w.get());
     if (!visible && wasVisible) Presenter::Hidden(w.get());
   }
@@ -251,8 +285,12 @@ HWND WindowFromPoint(POINT point) {
   for (auto it = top.rbegin(); it != top.rend(); ++it) {
     Window* w = it->get();
     if (!(w->style & WS_VISIBLE) || HitTest(w, point) == HTNOWHERE) continue;
-    // The deepest visible child under the point that does not let it through.
+    // The deepest visible child under the point that does not let it through
+    // (children show only inside their parent's client area).
     for (;;) {
+      RECT client = ClientInRoot(w);
+      OffsetRect(&client, ScreenRect(Root(w)).left, ScreenRect(Root(w)).top);
+      if (!PtInRect(&client, point)) break;
       Window* next = nullptr;
       for (Window* c : w->children) {
         if (!(c->style & WS_VISIBLE) || HitTest(c, point) == HTNOWHERE) continue;
