@@ -17,10 +17,7 @@
 //   queue runs dry, WM_QUIT passed on; EndDialog hides the dialog, enables
 //   the owner, and the loop destroys the dialog and returns the result.
 // - Headless rule: no display and no timer on the thread: one ERROR, -1.
-// - DefDlgProcA: DWLP_MSGRESULT, the messages whose answer is the value
-//   itself, WM_ERASEBKGND with WM_CTLCOLORDLG's brush, focus saved and
-//   restored on (de)activation, WM_CLOSE as IDCANCEL, DM_GETDEFID and
-//   DM_SETDEFID, WM_NEXTDLGCTL, WM_GETFONT and WM_SETFONT.
+// - The default dialog procedure: DefDlgProc.cpp.
 // - IsDialogMessageA: Tab and Shift+Tab, the arrow keys within a group,
 //   Enter (the focused push button, else the default button, else IDOK),
 //   Escape (IDCANCEL), WM_GETDLGCODE to let controls keep keys.
@@ -30,26 +27,13 @@
 
 #include <algorithm>
 
+#include "DialogInfo.h"
 #include "Host.h"
 #include "RcTemplate.h"
 #include "WinBase.h"
 #include "WindowManager.h"
 
 namespace kwwm {
-
-struct DialogInfo {
-  HFONT font = nullptr;
-  bool ownFont = false;
-  int baseX = 8;
-  int baseY = 16;
-  int defId = 0;
-  HWND defLook = nullptr;  // the push button drawn as the default one
-  HWND savedFocus = nullptr;
-  bool modal = false;
-  bool ended = false;
-  INT_PTR result = 0;
-  HWND disabledOwner = nullptr;  // the owner DialogBox disabled
-};
 
 const kwrc::Script* EmbeddedScript();  // Resources.cpp
 bool IsOwnModule(HINSTANCE instance);
@@ -179,29 +163,6 @@ void MeasureFont(const kwrc::Dialog& t, DialogInfo* info) {
   }
   SelectObject(dc, old);
   DeleteDC(dc);
-}
-
-HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
-
-void SetDefaultLook(Window* dlg, DialogInfo* info, HWND button) {
-  if (info->defLook == button) return;
-  HWND old = info->defLook;
-  info->defLook = button;
-  if (old && Find(old) && IsChild(dlg->handle, old)) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  if (button) SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-}
-
-bool IsPushButton(HWND control) {
-  return (SendMessageA(control, WM_GETDLGCODE, 0, 0) &
-          (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-}
-
-void RestoreFocus(Window* dlg) {
-  DialogInfo* info = dlg->dialog.get();
-  HWND target = info && info->savedFocus && IsChild(dlg->handle, info->savedFocus)
-                    ? info->savedFocus
-                    : FirstTabStop(dlg->handle);
-  if (target) SetFocus(target);
 }
 
 HWND Build(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc, LPARAM param,
@@ -365,6 +326,29 @@ INT_PTR RunModal(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC 
 
 void DialogInfoDeleter::operator()(DialogInfo* info) const { delete info; }
 
+HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
+
+void SetDefaultLook(Window* dlg, DialogInfo* info, HWND button) {
+  if (info->defLook == button) return;
+  HWND old = info->defLook;
+  info->defLook = button;
+  if (old && Find(old) && IsChild(dlg->handle, old)) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (button) SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+bool IsPushButton(HWND control) {
+  return (SendMessageA(control, WM_GETDLGCODE, 0, 0) &
+          (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+void RestoreFocus(Window* dlg) {
+  DialogInfo* info = dlg->dialog.get();
+  HWND target = info && info->savedFocus && IsChild(dlg->handle, info->savedFocus)
+                    ? info->savedFocus
+                    : FirstTabStop(dlg->handle);
+  if (target) SetFocus(target);
+}
+
 // Moves the focus as the dialog keyboard does: a push button that gets it
 // looks like the default button, and the default button gets its look back
 // when the focus goes elsewhere. (Focus that a control or the activation of
@@ -440,126 +424,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return TRUE;
-}
-
-LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowPtr w = Find(dialog);
-  if (!w) return 0;
-  DLGPROC proc = nullptr;
-  if (w->extra.size() >= DWLP_DLGPROC + sizeof(LONG_PTR))
-    proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));
-  if (proc) {
-    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
-    INT_PTR handled = proc(dialog, message, wParam, lParam);
-    if (!Find(dialog)) return handled;
-    if (handled) {
-      switch (message) {
-        case WM_COMPAREITEM:
-        case WM_VKEYTOITEM:
-        case WM_CHARTOITEM:
-        case WM_INITDIALOG:
-        case WM_QUERYUISTATE:
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-          return handled;
-        default:
-          return GetWindowLongPtrA(dialog, DWLP_MSGRESULT);
-      }
-    }
-  }
-  DialogInfo* info = w->dialog.get();
-  switch (message) {
-    case WM_ERASEBKGND: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      HBRUSH brush = reinterpret_cast<HBRUSH>(
-          SendMessageA(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
-      if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcA(dialog, WM_CTLCOLORDLG, wParam,
-                                                                  reinterpret_cast<LPARAM>(dialog)));
-      RECT r;
-      GetClientRect(dialog, &r);
-      FillRect(dc, &r, brush);
-      return 1;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) {
-        RestoreFocus(w.get());
-      } else if (info) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(dialog, focus)) info->savedFocus = focus;
-      }
-      return 0;
-    case WM_SETFOCUS:
-      RestoreFocus(w.get());
-      return 0;
-    case WM_SHOWWINDOW:
-      if (!wParam && info) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(dialog, focus)) info->savedFocus = focus;
-      }
-      return DefWindowProcA(dialog, message, wParam, lParam);
-    case WM_CLOSE: {
-      HWND cancel = GetDlgItem(dialog, IDCANCEL);
-      if (cancel && !IsWindowEnabled(cancel)) {
-        MessageBeep(0);
-        return 0;
-      }
-      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(cancel));
-      return 0;
-    }
-    case DM_GETDEFID:
-      if (info && info->defId) return MAKELONG(info->defId, DC_HASDEFID);
-      return 0;
-    case DM_SETDEFID:
-      if (info) {
-        info->defId = (int)wParam;
-        HWND def = GetDlgItem(dialog, (int)wParam);
-        HWND focus = GetFocus();
-        if (!(focus && IsChild(dialog, focus) && IsPushButton(focus)))
-          SetDefaultLook(w.get(), info, def && IsPushButton(def) ? def : nullptr);
-      }
-      return TRUE;
-    case WM_NEXTDLGCTL: {
-      HWND target;
-      if (LOWORD(lParam))
-        target = reinterpret_cast<HWND>(wParam);
-      else
-        target = GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
-      if (target && IsChild(dialog, target)) MoveFocus(w.get(), target);
-      return 0;
-    }
-    case WM_GETFONT:
-      return info ? reinterpret_cast<LRESULT>(info->font) : 0;
-    case WM_SETFONT:
-      if (info) {
-        HFONT font = reinterpret_cast<HFONT>(wParam);
-        if (info->ownFont && info->font != font) {
-          DeleteObject(info->font);
-          info->ownFont = false;
-        }
-        info->font = font;
-      }
-      return 0;
-    case WM_NCDESTROY:
-      if (info && info->ownFont) {
-        DeleteObject(info->font);
-        info->ownFont = false;
-        info->font = nullptr;
-      }
-      return DefWindowProcA(dialog, message, wParam, lParam);
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_INITDIALOG:
-      return 0;
-    default:
-      return DefWindowProcA(dialog, message, wParam, lParam);
-  }
 }
 
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
