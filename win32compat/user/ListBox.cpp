@@ -354,21 +354,29 @@ LRESULT ListBox_OnLButtonDblClk(Info* info) {
   return 0;
 }
 
-LRESULT ListBox_OnKeyDown(Info* info, WPARAM key) {
-  int count = Count(*info);
-  if (count == 0) return 0;
-  int from = Valid(*info, info->caret) ? info->caret : 0;
-  int to;
+// The row a navigation key moves the selection to from the caret row
+// (before clamping), or kNotNavigation for other keys.
+constexpr int kNotNavigation = -0x10000;
+int ListBox_KeyTarget(const Info& info, int from, WPARAM key) {
   switch (key) {
-    case VK_UP: to = from - 1; break;
-    case VK_DOWN: to = from + 1; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = count - 1; break;
-    case VK_PRIOR: to = from - (PageRows(*info) - 1); break;
-    case VK_NEXT: to = from + (PageRows(*info) - 1); break;
-    default: return 0;
+    case VK_UP: return from - 1;
+    case VK_DOWN: return from + 1;
+    case VK_HOME: return 0;
+    case VK_END: return Count(info) - 1;
+    case VK_PRIOR: return from - (PageRows(info) - 1);
+    case VK_NEXT: return from + (PageRows(info) - 1);
+    default: return kNotNavigation;
   }
-  to = std::max(0, std::min(to, count - 1));
+}
+
+LRESULT ListBox_OnKeyDown(Info* info, WPARAM key) {
+  if (Count(*info) == 0) return 0;
+  int from = Valid(*info, info->caret) ? info->caret : 0;
+  int to = ListBox_KeyTarget(*info, from, key);
+  if (to == kNotNavigation) return 0;
+  // With nothing selected, a navigation key selects the caret row itself.
+  if (info->selected < 0) to = from;
+  to = std::max(0, std::min(to, Count(*info) - 1));
   if (MoveTo(info, to)) Notify(*info, LBN_SELCHANGE);
   return 0;
 }
