@@ -136,5 +136,6 @@ void KwRegisterButtonClass();
 void KwRegisterListBoxClass();
 void KwRegisterListViewClass();
 void KwRegisterDateTimePickerClass();
+void KwRegisterMonthCalClass();
 
 #endif
