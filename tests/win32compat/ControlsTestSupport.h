@@ -53,6 +53,8 @@ inline const char* NotifyName(UINT code) {
     case NM_KILLFOCUS: return "NM_KILLFOCUS";
     case NM_RELEASEDCAPTURE: return "NM_RELEASEDCAPTURE";
     case DTN_DATETIMECHANGE: return "DTN_DATETIMECHANGE";
+    case DTN_DROPDOWN: return "DTN_DROPDOWN";
+    case DTN_CLOSEUP: return "DTN_CLOSEUP";
     default: return nullptr;
   }
 }

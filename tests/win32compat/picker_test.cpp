@@ -1,22 +1,13 @@
 // The date and time pickers against Wine's: values they take and refuse,
 // their text, their flat frame, and editing field by field.
-#include "ControlsTestSupport.h"
+#include "PickerTestSupport.h"
 
 namespace {
 
 using namespace kwtest;
 
 // ---------------------------------------------------------------------------
-// Date and time pickers
-
-constexpr int kTime = 1299, kDate = 1320;
-
-Template PickerDialog() {
-  return Template("Property", 157, 217,
-                  {{"Button", "OK", IDOK, 0x50010001, 46, 196, 50, 14},
-                   {"SysDateTimePick32", "DateTimePicker1", kTime, 0x50010029, 15, 111, 55, 12},
-                   {"SysDateTimePick32", "DateTimePicker1", kDate, 0x50010020, 15, 141, 55, 12}});
-}
+// Values
 
 struct PickerCase {
   const char* name;
@@ -24,24 +15,6 @@ struct PickerCase {
   LRESULT result;
   bool taken;
 };
-
-SYSTEMTIME Time(int y, int mo, int d, int h, int mi, int s, int ms = 0, int dow = 0) {
-  SYSTEMTIME st = {};
-  st.wYear = static_cast<WORD>(y);
-  st.wMonth = static_cast<WORD>(mo);
-  st.wDayOfWeek = static_cast<WORD>(dow);
-  st.wDay = static_cast<WORD>(d);
-  st.wHour = static_cast<WORD>(h);
-  st.wMinute = static_cast<WORD>(mi);
-  st.wSecond = static_cast<WORD>(s);
-  st.wMilliseconds = static_cast<WORD>(ms);
-  return st;
-}
-
-bool Same(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-  return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
-         a.wMinute == b.wMinute && a.wSecond == b.wSecond && a.wMilliseconds == b.wMilliseconds;
-}
 
 TEST_F(ControlsTest, PickersRefuseWhatIsNoDateAndTime) {
   InitCommonControls();
