@@ -27,10 +27,10 @@
 // - The drop-down: a click on the button shows the month calendar
 //   (DTM_GETMONTHCAL: a popup the picker made at its creation) under the
 //   picker, its right edge at the button's left edge with DTS_RIGHTALIGN,
-//   its selection the picker's date, and gives it the focus; then
-//   DTN_DROPDOWN. A day chosen in it (a click, or Enter) becomes the value,
-//   at midnight as in Wine: the calendar hides, the picker takes the focus
-//   back, DTN_DATETIMECHANGE, DTN_CLOSEUP. A click on the button again, the
+//   its selection the picker's value, and gives it the focus; then
+//   DTN_DROPDOWN. A day chosen in it (a click, or Enter) becomes the value
+//   (a clicked day at midnight, as in Wine): the calendar hides, the picker
+//   takes the focus back, DTN_DATETIMECHANGE, DTN_CLOSEUP. A click on the button again, the
 //   focus going elsewhere, or Escape hides it with the value unchanged and
 //   DTN_CLOSEUP. F4 and Alt+Down open it too, as on Windows (Wine's picker
 //   has no key for it).
@@ -200,7 +200,8 @@ void CloseUp(Info* info, bool refocus) {
   if (kwctl::Alive(wnd, info)) Notify(wnd, DTN_CLOSEUP);
 }
 
-// A day chosen in the calendar becomes the value, at midnight.
+// The day chosen in the calendar becomes the value, with the calendar's
+// time of day (midnight for a day clicked, as in Wine).
 void TakeCalendarDay(Info* info) {
   HWND wnd = info->self;
   SYSTEMTIME day = {};
@@ -209,7 +210,8 @@ void TakeCalendarDay(Info* info) {
   ShowWindow(info->calendar, SW_HIDE);
   SetFocus(wnd);
   if (!kwctl::Alive(wnd, info)) return;
-  Store(info, kwdate::Date(day.wYear, day.wMonth, day.wDay));
+  if (!kwdate::ValidRecord(day)) day = kwdate::Date(day.wYear, day.wMonth, day.wDay);
+  Store(info, day);
   NotifyChange(wnd, info->value);
   if (kwctl::Alive(wnd, info)) Notify(wnd, DTN_CLOSEUP);
 }

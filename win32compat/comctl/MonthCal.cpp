@@ -83,11 +83,13 @@ void ShowMonth(Info* info, int year, int month) {
   InvalidateRect(info->self, nullptr, FALSE);
 }
 
-// Selects day (a date at midnight) and shows its month; false when the
-// day is outside the range or the year is one the calendar cannot show.
+// Selects day and shows its month; false when the day is outside the
+// range or the year is one the calendar cannot show. The record keeps its
+// time of day, as Wine's does (a day clicked is at midnight).
 bool SelectDay(Info* info, SYSTEMTIME day) {
-  day = kwdate::Date(day.wYear, day.wMonth, day.wDay);
-  if (day.wYear < 1601 || day.wYear > 9999 || !InRange(*info, day)) return false;
+  day = kwdate::WithWeekday(day);
+  SYSTEMTIME date = kwdate::Date(day.wYear, day.wMonth, day.wDay);
+  if (day.wYear < 1601 || day.wYear > 9999 || !InRange(*info, date)) return false;
   info->selected = day;
   ShowMonth(info, day.wYear, day.wMonth);
   InvalidateRect(info->self, nullptr, FALSE);
@@ -188,10 +190,8 @@ LRESULT MonthCal_OnKeyDown(Info* info, WPARAM key, LPARAM lParam) {
     case VK_DOWN: MoveSelection(info, kwdate::AddDays(at, kwmonthcal::kColumns)); return 0;
     case VK_PRIOR: MoveSelection(info, kwdate::AddMonths(at, -1)); return 0;
     case VK_NEXT: MoveSelection(info, kwdate::AddMonths(at, 1)); return 0;
-    case VK_HOME: MoveSelection(info, kwdate::Date(at.wYear, at.wMonth, 1)); return 0;
-    case VK_END:
-      MoveSelection(info, kwdate::Date(at.wYear, at.wMonth, kwdate::DaysInMonth(at.wYear, at.wMonth)));
-      return 0;
+    case VK_HOME: MoveSelection(info, kwdate::AddDays(at, 1 - at.wDay)); return 0;
+    case VK_END: MoveSelection(info, kwdate::AddDays(at, kwdate::DaysInMonth(at.wYear, at.wMonth) - at.wDay)); return 0;
     case VK_RETURN: Notify(*info, MCN_SELECT); return 0;
     default: return DefWindowProcA(info->self, WM_KEYDOWN, key, lParam);
   }

@@ -32,7 +32,7 @@ constexpr RECT kNextButton = {kClientWidth - 32, 4, kClientWidth - 4, 24};
 struct Info {
   HWND self = nullptr;
   HWND notify = nullptr;  // the window it was created for (its notifications)
-  SYSTEMTIME selected = {};  // MCM_GETCURSEL (a date, midnight)
+  SYSTEMTIME selected = {};  // MCM_GETCURSEL
   SYSTEMTIME today = {};
   int year = 0, month = 0;   // the month shown
   HFONT font = nullptr;      // null: the system font
