@@ -41,6 +41,7 @@
 #include <cstdio>
 
 #include "CalendarMath.h"
+#include "ControlDrawing.h"
 #include "ControlSupport.h"
 #include "Controls.h"
 #include "MonthCal.h"
@@ -272,7 +273,7 @@ LRESULT Picker_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
 LRESULT Picker_OnNcPaint(Info* info, WPARAM wParam, LPARAM lParam) {
   if (!(GetWindowLongA(info->self, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
     return DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
-  kwdtp::PaintFrame(*info);
+  kwctl::PaintFlatClientEdge(info->self);
   return 0;
 }
 

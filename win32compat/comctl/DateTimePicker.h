@@ -75,7 +75,6 @@ Edit Commit(Info* info);
 
 // DateTimePickerDraw.cpp.
 void Paint(const Info& info, HDC dc);
-void PaintFrame(const Info& info);
 // The drop-down or spin buttons at the client's right edge.
 RECT ButtonRect(const Info& info);
 // The field under client x, or -1.

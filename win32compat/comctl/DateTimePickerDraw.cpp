@@ -10,8 +10,7 @@
 //   one pixel from top and bottom; the date format one 15-pixel drop-down
 //   button, full height; both are rounded boxes with a grey chevron, drawn
 //   from Wine's pixels.
-#include <cstdlib>
-
+#include "ControlDrawing.h"
 #include "ControlSupport.h"
 #include "DateTimePicker.h"
 
@@ -42,18 +41,6 @@ const char* const kDropDown[16] = {
     "AEFFFFFFFFFFFE87FEFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE",
     "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE", "B0FDFFFFFFFFFFFFFFFFFFFFFFFDB0",
     "C4D8FDFFFFFFFFFFFFFFFFFFFDD8C4", "F5C4B0AEAEAEAEAEAEAEAEAEB0C4F5"};
-constexpr COLORREF kFrameGrey = RGB(174, 174, 174);
-
-void DrawPicture(HDC dc, int left, int top, const char* const* rows, int height) {
-  for (int y = 0; y < height; ++y) {
-    const char* row = rows[y];
-    for (int x = 0; row[2 * x] && row[2 * x + 1]; ++x) {
-      char hex[3] = {row[2 * x], row[2 * x + 1], 0};
-      int level = static_cast<int>(strtol(hex, nullptr, 16));
-      SetPixel(dc, left + x, top + y, RGB(level, level, level));
-    }
-  }
-}
 
 // The slots of the fields, left to right, starting two pixels in.
 std::vector<RECT> Slots(const Info& info, HDC dc) {
@@ -119,25 +106,11 @@ void Paint(const Info& info, HDC dc) {
 
   RECT button = ButtonRect(info);
   if (IsTime(info)) {
-    DrawPicture(dc, button.left, button.top + 1, kSpinUp, 7);
-    DrawPicture(dc, button.left, button.top + 8, kSpinDown, 7);
+    kwctl::DrawGreyPicture(dc, button.left, button.top + 1, kSpinUp, 7);
+    kwctl::DrawGreyPicture(dc, button.left, button.top + 8, kSpinDown, 7);
   } else {
-    DrawPicture(dc, button.left, button.top, kDropDown, 16);
+    kwctl::DrawGreyPicture(dc, button.left, button.top, kDropDown, 16);
   }
-}
-
-void PaintFrame(const Info& info) {
-  HDC dc = GetWindowDC(info.self);
-  if (!dc) return;
-  RECT r;
-  GetWindowRect(info.self, &r);
-  OffsetRect(&r, -r.left, -r.top);
-  HBRUSH grey = CreateSolidBrush(kFrameGrey);
-  FrameRect(dc, &r, grey);
-  DeleteObject(grey);
-  InflateRect(&r, -1, -1);
-  FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-  ReleaseDC(info.self, dc);
 }
 
 int FieldAt(const Info& info, int x) {

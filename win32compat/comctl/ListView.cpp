@@ -23,7 +23,8 @@
 //   after LVN_KEYDOWN. A double click sends NM_DBLCLK and LVN_ITEMACTIVATE.
 // - Deleting items sends LVN_DELETEALLITEMS first (destruction too); a zero
 //   answer asks for one LVN_DELETEITEM per item, last first.
-// - Rows are the font height plus one; WS_BORDER becomes WS_EX_CLIENTEDGE.
+// - Rows are the font height plus one; WS_BORDER becomes WS_EX_CLIENTEDGE,
+//   which Wine 8 paints flat.
 // - The vertical scroll bar shows when the rows do not fit (range the
 //   rows, page the rows that fit, position the top row). WM_VSCROLL moves
 //   the top row by a row or a page; SB_THUMBTRACK and SB_THUMBPOSITION both
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ControlDrawing.h"
 #include "ControlSupport.h"
 #include "Controls.h"
 
@@ -306,6 +308,15 @@ LRESULT ListView_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
   kwctl::SetInfo(wnd, nullptr);
   delete info;
   return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
+}
+
+LRESULT ListView_OnNcPaint(Info* info, WPARAM wParam, LPARAM lParam) {
+  if (!(GetWindowLongA(info->self, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+    return DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
+  // The scroll bar, if any, is the frame's; the edge is drawn over the rest.
+  LRESULT result = DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
+  kwctl::PaintFlatClientEdge(info->self);
+  return result;
 }
 
 LRESULT ListView_OnEraseBackground(Info* info, WPARAM wParam) {
@@ -639,6 +650,7 @@ LRESULT CALLBACK ListViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY: return ListView_OnDestroy(info, wParam, lParam);
     case WM_NCDESTROY: return ListView_OnNcDestroy(info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_NCPAINT: return ListView_OnNcPaint(info, wParam, lParam);
     case WM_ERASEBKGND: return ListView_OnEraseBackground(info, wParam);
     case WM_PAINT: return ListView_OnPaint(info);
     case WM_PRINTCLIENT: return ListView_OnPrintClient(info, wParam);

@@ -1,12 +1,36 @@
-// Drawing of the "SysListView32" class (ListView.h) in report view: per
-// row its check box (the state image), its label, the selection and the
-// focus rectangle.
+// Drawing of the "SysListView32" class (ListView.h) in report view, as
+// Wine 8 draws it: per row its check box (the state image, a rounded box
+// read off Wine's pixels, two pixels in, at the row's top), its label (the
+// text five pixels right of the state image), the selection and the focus
+// rectangle. The client edge is painted flat (ControlDrawing.h).
 #include <algorithm>
 
+#include "ControlDrawing.h"
 #include "ControlSupport.h"
 #include "ListView.h"
 
 namespace kwlistview {
+
+namespace {
+
+// Wine 8's state images 1 (unchecked) and 2 (checked), 13 x 13, grey levels.
+const char* const kUnchecked[13] = {
+    "F5C3B0AEAEAEAEAEAEAEB0C4F5", "C3D9FDFFFFFFFFFFFFFFFDD8C4", "B0FDFFFFFFFFFFFFFFFFFFFDB0",
+    "AEFFFFFFFFFFFFFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFAE",
+    "AEFFFFFFFFFFFFFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFAE",
+    "AEFFFFFFFFFFFFFFFFFFFFFFAE", "B0FDFFFFFFFFFFFFFFFFFFFDB0", "C4D8FDFFFFFFFFFFFFFFFDD8C4",
+    "F5C4B0AEAEAEAEAEAEAEB0C4F5"};
+const char* const kChecked[13] = {
+    "F5C3B0AEAEAEAEAEAEAEB0C4F5", "C3D9FDFFFFFFFFFFFFFFFDD8C4", "B0FDFFFFFFFFFFFFFFFFFFFDB0",
+    "AEFFFFFFFFFFFFFFFFBF55FFAE", "AEFFFFFFFFFFFFFFC513B3FFAE", "AEFFFFFFFFFFFFC613B1FFFFAE",
+    "AEFFA3EEFFFFCA15AFFFFFFFAE", "AEFF6B35F0CD16ABFFFFFFFFAE", "AEFFFE653317A6FFFFFFFFFFAE",
+    "AEFFFFFD63A2FFFFFFFFFFFFAE", "B0FDFFFFFFFFFFFFFFFFFFFDB0", "C4D8FDFFFFFFFFFFFFFFFDD8C4",
+    "F5C4B0AEAEAEAEAEAEAEB0C4F5"};
+constexpr int kCheckLeft = 2;
+// The label's text starts this far right of the state image.
+constexpr int kLabelPadding = 5;
+
+}  // namespace
 
 void Paint(const Info& info, HDC dc) {
   kwctl::FontScope font(dc, info.font);
@@ -20,19 +44,15 @@ void Paint(const Info& info, HDC dc) {
     if (row.top >= client.bottom) break;
     const Item& item = info.items[static_cast<size_t>(i)];
     if (Checkboxes(info)) {
-      RECT box = {row.left + 1, row.top + (row.bottom - row.top - 13) / 2, 0, 0};
-      box.right = box.left + 13;
-      box.bottom = box.top + 13;
       UINT image = (item.state & LVIS_STATEIMAGEMASK) >> 12;
       if (image == 1 || image == 2)
-        DrawFrameControl(dc, &box, DFC_BUTTON,
-                         DFCS_BUTTONCHECK | DFCS_FLAT | (image == 2 ? DFCS_CHECKED : 0));
+        kwctl::DrawGreyPicture(dc, row.left + kCheckLeft, row.top, image == 2 ? kChecked : kUnchecked, 13);
     }
     RECT label = row;
     label.left = LabelLeft(info);
     if (!info.columns.empty()) label.right = std::min<LONG>(label.right, info.columns[0]);
     RECT text = label;
-    text.left += 2;
+    text.left += kLabelPadding;
     text.right -= 2;
     RECT extent = text;
     DrawTextA(dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent,

@@ -6,10 +6,10 @@
 // the title colour; today framed in red, and "Today:" with its date beside
 // a red frame at the bottom.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "CalendarMath.h"
+#include "ControlDrawing.h"
 #include "ControlSupport.h"
 #include "MonthCal.h"
 
@@ -65,17 +65,6 @@ const char* const kDayNames[kColumns] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri
 const COLORREF kTodayRed = RGB(255, 0, 0);
 const COLORREF kTitleText = RGB(255, 255, 255);
 
-void DrawPicture(HDC dc, int left, int top, const char* const* rows, int height) {
-  for (int y = 0; y < height; ++y) {
-    const char* row = rows[y];
-    for (int x = 0; row[2 * x] && row[2 * x + 1]; ++x) {
-      char hex[3] = {row[2 * x], row[2 * x + 1], 0};
-      int level = static_cast<int>(strtol(hex, nullptr, 16));
-      SetPixel(dc, left + x, top + y, RGB(level, level, level));
-    }
-  }
-}
-
 void Text(HDC dc, const std::string& text, RECT rect, UINT format, COLORREF color) {
   SetTextColor(dc, color);
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_SINGLELINE | DT_NOPREFIX);
@@ -109,8 +98,8 @@ void Paint(const Info& info, HDC dc) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
   RECT band = {0, 0, kClientWidth, kTitleHeight};
   FillRect(dc, &band, GetSysColorBrush(COLOR_ACTIVECAPTION));
-  DrawPicture(dc, kPrevButton.left, kPrevButton.top, kPrevPicture, 20);
-  DrawPicture(dc, kNextButton.left, kNextButton.top, kNextPicture, 20);
+  kwctl::DrawGreyPicture(dc, kPrevButton.left, kPrevButton.top, kPrevPicture, 20);
+  kwctl::DrawGreyPicture(dc, kNextButton.left, kNextButton.top, kNextPicture, 20);
   char heading[32];
   snprintf(heading, sizeof(heading), "%s %d", MonthName(info.month), info.year);
   Text(dc, heading, band, DT_CENTER | DT_VCENTER, kTitleText);

@@ -6,9 +6,11 @@
 //
 // Push buttons and push-like check boxes paint on the WM_CTLCOLORBTN brush,
 // the others on WM_CTLCOLORSTATIC's.
+#include <algorithm>
 #include <string>
 
 #include "Button.h"
+#include "ControlDrawing.h"
 #include "ControlSupport.h"
 
 namespace kwbutton {
@@ -74,10 +76,16 @@ void DrawImage(HDC dc, HANDLE image, const RECT& clip, int shift, bool disabled)
   DeleteDC(mem);
 }
 
+// A label, embossed when the button is disabled (as Wine draws it, through
+// DrawState).
 void DrawLabel(HDC dc, const std::string& text, RECT area, UINT format, bool disabled) {
   if (text.empty()) return;
+  if (disabled) {
+    kwctl::DrawEmbossedText(dc, text.c_str(), static_cast<int>(text.size()), area, format);
+    return;
+  }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
 }
 
@@ -111,7 +119,9 @@ void PaintPush(const Info& info, HDC dc) {
   if (style & (BS_BITMAP | BS_ICON)) {
     RECT client;
     GetClientRect(wnd, &client);
-    DrawImage(dc, info.image, client, (pushed || checked) ? 1 : 0, disabled);
+    // Centred on the client area; held down it moves by a pixel, checked
+    // it stays (Wine).
+    DrawImage(dc, info.image, client, pushed ? 1 : 0, disabled);
   } else {
     DrawLabel(dc, TextOf(wnd), content, DT_CENTER | DT_VCENTER | DT_SINGLELINE, disabled);
   }
@@ -126,6 +136,16 @@ void PaintPush(const Info& info, HDC dc) {
 // look draws it.
 constexpr int kCheckSize = 13;
 
+// Where a check box's label line starts in a button height high, as Wine
+// places it (read off Wine 8 for heights 8 to 30 with a 13-pixel font): the
+// free height halved, the halves of odd pixels falling so that the line
+// moves by one every other pixel of height, in steps of two every four.
+int CheckLabelTop(int height, int textHeight) {
+  int free = height - textHeight;
+  if (free < 0) return -((-free - 1) / 2);
+  return 2 * (free / 4) + (free % 4 ? 1 : 0);
+}
+
 void PaintCheck(const Info& info, HDC dc) {
   HWND wnd = info.self;
   RECT rc;
@@ -136,8 +156,12 @@ void PaintCheck(const Info& info, HDC dc) {
   HBRUSH brush = kwctl::ParentBrush(wnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
   FillRect(dc, &rc, brush);
   bool leftText = (style & BS_LEFTTEXT) != 0;
+  // The label's line, and the box one pixel above it (not above the top).
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  int textTop = rc.top + CheckLabelTop(rc.bottom - rc.top, tm.tmHeight);
   RECT box = rc;
-  box.top = rc.top + (rc.bottom - rc.top - kCheckSize) / 2;
+  box.top = std::max<LONG>(rc.top, textTop + (tm.tmHeight - kCheckSize) / 2 - 1);
   box.bottom = box.top + kCheckSize;
   if (leftText) {
     box.left = rc.right - kCheckSize;
@@ -159,14 +183,14 @@ void PaintCheck(const Info& info, HDC dc) {
   } else {
     label.left = box.right + 4;
   }
-  DrawLabel(dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, disabled);
+  label.top = textTop;
+  DrawLabel(dc, text, label, DT_LEFT | DT_TOP | DT_SINGLELINE, disabled);
   if ((info.state & BST_FOCUS) && !text.empty()) {
     RECT extent = label;
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &extent,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_CALCRECT);
+              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_CALCRECT);
     int height = extent.bottom - extent.top;
-    RECT focus = {label.left - 1, rc.top + (rc.bottom - rc.top - height) / 2 - 1,
-                  label.left + (extent.right - extent.left) + 1, 0};
+    RECT focus = {label.left - 1, textTop - 1, label.left + (extent.right - extent.left) + 1, 0};
     focus.bottom = focus.top + height + 2;
     IntersectRect(&focus, &focus, &rc);
     DrawFocusRect(dc, &focus);
