@@ -9,11 +9,12 @@ namespace {
 
 using namespace kwtest;
 
-constexpr int kUnits = 1543, kEnable = 1301, kSunday = 1305, kUseView = 1316;
+constexpr int kUnits = 1543, kEnable = 1301, kSunday = 1305, kUseView = 1316, kTime = 1299;
 
 Template PropertyParts() {
   return Template("Property", 157, 217,
                   {{"Button", "OK", IDOK, 0x50010001, 46, 196, 50, 14},
+                   {"SysDateTimePick32", "DateTimePicker1", kTime, 0x50010029, 15, 111, 55, 12},
                    {"Button", "enable", kEnable, 0x50010003, 32, 33, 37, 10},
                    {"Button", "Sunday", kSunday, 0x58010003, 89, 109, 55, 10},
                    {"Button", "Use view", kUseView, 0x50015083, 13, 46, 14, 14},
@@ -150,6 +151,70 @@ TEST_F(ControlPixelsTest, ACheckedBitmapButtonKeepsItsPictureCentred) {
   });
   SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, 0);
   DeleteObject(picture);
+}
+
+// Focus marks. The list view's focused item: the selection colour and a
+// dotted rectangle over the label's text with six pixels either side, the
+// dots counted from the top right corner. The time picker's selected field:
+// white on the active caption's colour, as high as the text; with no field
+// selected, no mark at all.
+TEST_F(ControlPixelsTest, FocusMarksAreWines) {
+  HWND lv = Item(kUnits);
+  SetFocus(lv);
+  SendMessageA(lv, WM_KEYDOWN, VK_DOWN, 0);  // focuses and selects the first unit
+  RECT mark = {LVIR_SELECTBOUNDS, 0, 0, 0};
+  ASSERT_TRUE(SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&mark)));
+  EXPECT_EQ(mark.left, 15);
+  EXPECT_EQ(mark.top, 0);
+  EXPECT_EQ(mark.bottom, 14);
+  Read(kUnits, false, [&](HDC dc) {
+    COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    COLORREF dot = RGB(255 - GetRValue(highlight), 255 - GetGValue(highlight), 255 - GetBValue(highlight));
+    int right = mark.right - 1;
+    EXPECT_EQ(GetPixel(dc, right, 0), dot) << "the top right corner is a dot";
+    EXPECT_EQ(GetPixel(dc, right - 1, 0), highlight);
+    EXPECT_EQ(GetPixel(dc, right, 1), highlight);
+    EXPECT_EQ(GetPixel(dc, right, 2), dot);
+    EXPECT_EQ(GetPixel(dc, mark.left + 1, 3), highlight);
+    EXPECT_EQ(GetPixel(dc, mark.right, 3), Grey(255)) << "nothing right of the mark";
+    // The text itself starts five pixels into the mark, six from its end.
+    int lastInk = -1;
+    for (int x = mark.left; x < mark.right; ++x)
+      for (int y = 2; y < 12; ++y)
+        if (GetPixel(dc, x, y) == GetSysColor(COLOR_HIGHLIGHTTEXT)) lastInk = std::max(lastInk, x);
+    EXPECT_GE(lastInk, mark.right - 9);
+    EXPECT_LE(lastInk, mark.right - 6);
+  });
+  HWND time = Item(kTime);
+  SYSTEMTIME value = {2024, 2, 6, 10, 10, 20, 30, 0};
+  SendMessageA(time, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+  SetFocus(time);
+  auto count = [](HDC dc, COLORREF color, int* top, int* bottom) {
+    int n = 0;
+    *top = 100;
+    *bottom = -1;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (GetPixel(dc, x, y) == color) {
+          ++n;
+          *top = std::min(*top, y);
+          *bottom = std::max(*bottom, y);
+        }
+    return n;
+  };
+  COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+  Read(kTime, false, [&](HDC dc) {
+    int top, bottom;
+    EXPECT_EQ(count(dc, caption, &top, &bottom), 0) << "no field selected, no mark";
+    EXPECT_EQ(count(dc, GetSysColor(COLOR_HIGHLIGHT), &top, &bottom), 0);
+  });
+  SendMessageA(time, WM_KEYDOWN, VK_RIGHT, 0);
+  Read(kTime, false, [&](HDC dc) {
+    int top, bottom;
+    EXPECT_GT(count(dc, caption, &top, &bottom), 100) << "the hour is marked";
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(bottom, 13);
+  });
 }
 
 }  // namespace

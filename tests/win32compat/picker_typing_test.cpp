@@ -106,6 +106,11 @@ const TypingCase kDateCases[] = {
     {"End on the year", kDate, D(2024, 2, 29), ">>>E", D(9999, 2, 28), 1},
     {"Home on the year", kDate, D(2024, 2, 10), ">>>H", Time(1752, 9, 14, 0, 0, 0), 1},
     {"a typed digit, then Home", kDate, D(2024, 2, 10), ">1H", D(2024, 12, 10), 1},
+    // Right goes round the fields; Left from the first field selects none.
+    {"Right four times comes back to the month", kDate, D(2024, 2, 10), ">>>>^", D(2024, 3, 10), 1},
+    {"Left with no field selected selects none", kDate, D(2024, 2, 10), "<^", D(2024, 2, 10), 1},
+    {"Left from the month selects none", kDate, D(2024, 2, 10), "><^", D(2024, 2, 10), 1},
+    {"Left from the day selects the month", kDate, D(2024, 2, 10), ">><^", D(2024, 3, 10), 1},
     // Steps stop at the picker's ends.
     {"Up past 9999", kDate, D(9999, 2, 10), ">>>^", D(9999, 2, 10), 1},
     {"Down to 1752 before 14 September", kDate, D(1753, 2, 10), ">>>v", Time(1752, 9, 14, 0, 0, 0), 1},

@@ -19,8 +19,9 @@
 // - DTM_GETSYSTEMTIME copies the value and answers GDT_VALID (GDT_NONE for
 //   a null record). DTM_SETRANGE and DTM_GETRANGE set and tell the range,
 //   GDTR_MIN and GDTR_MAX saying which ends are set.
-// - Editing: no field is selected until Left or Right (or a click on a
-//   field) selects one; the focus going unselects it. Typing, Up, Down,
+// - Editing: no field is selected until Right (or a click on a field)
+//   selects one; Right goes round the fields, Left goes back and from the
+//   first field to none; the focus going unselects it. Typing, Up, Down,
 //   Home, End and the spin buttons edit the selected field and send
 //   DTN_DATETIMECHANGE as DateTimeFields.cpp says. The focus comes and goes
 //   with NM_SETFOCUS and NM_KILLFOCUS.
@@ -138,17 +139,20 @@ void SelectField(Info* info, int field) {
   if (kwctl::Alive(wnd, info)) InvalidateRect(wnd, nullptr, TRUE);
 }
 
+// Right goes to the next field, from the last back to the first; Left to
+// the one before, and from the first to none (Wine).
 void MoveSelection(Info* info, int direction) {
   const std::vector<kwdtp::Field>& fields = kwdtp::Layout(*info);
   int n = static_cast<int>(fields.size());
   int i = info->selected;
-  if (i < 0) {
-    i = direction > 0 ? 0 : n - 1;
-  } else {
-    do {
-      i = (i + direction + n) % n;
-    } while (fields[static_cast<size_t>(i)].kind == kwdtp::kSeparator);
-  }
+  do {
+    if (direction > 0) {
+      i = (i + 1) % n;
+    } else if (--i < 0) {
+      i = -1;
+      break;
+    }
+  } while (fields[static_cast<size_t>(i)].kind == kwdtp::kSeparator);
   SelectField(info, i);
 }
 

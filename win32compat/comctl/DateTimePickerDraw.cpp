@@ -4,8 +4,10 @@
 //   window colour inside.
 // - Each field's text is centred in a slot as wide as its widest value
 //   ("00", "0000", "AM"), the first two pixels in, its cell top at (client
-//   height - font height) / 2. The selected field of a focused picker is
-//   highlighted behind its text; digits being typed show in its place.
+//   height - font height) / 2. The selected field of a focused picker, its
+//   focus mark, is white on the active caption's colour, as high as the
+//   text; digits being typed show in its place. A focused picker with no
+//   field selected shows no mark.
 // - The time format has two 13x7 spin buttons at the client's right edge,
 //   one pixel from top and bottom; the date format one 15-pixel drop-down
 //   button, full height; both are rounded boxes with a grey chevron, drawn
@@ -89,12 +91,13 @@ void Paint(const Info& info, HDC dc) {
     std::string text = selected && !info.typed.empty() ? info.typed : FieldText(fields[i], info.value);
     RECT slot = slots[i];
     if (selected) {
-      RECT mark = slot;
+      // Behind the text only, in the active caption's colour (Wine).
+      RECT mark = {slot.left, top, slot.right, top + static_cast<int>(tm.tmHeight)};
       SIZE size = {};
       GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
       mark.left += (slot.right - slot.left - size.cx) / 2;
       mark.right = mark.left + size.cx;
-      FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
+      FillRect(dc, &mark, GetSysColorBrush(COLOR_ACTIVECAPTION));
     }
     SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     slot.top = top;

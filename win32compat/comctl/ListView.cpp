@@ -583,9 +583,11 @@ LRESULT ListView_OnGetItemRect(const Info& info, int index, RECT* rc) {
       *rc = {labelLeft, bounds.top, labelLeft, bounds.top + kwlistview::kStateImageHeight};
       return TRUE;
     case LVIR_LABEL:
-    case LVIR_SELECTBOUNDS:
       *rc = bounds;
       rc->left = labelLeft;
+      return TRUE;
+    case LVIR_SELECTBOUNDS:
+      *rc = kwlistview::SelectionBounds(info, index);
       return TRUE;
     default:
       return FALSE;

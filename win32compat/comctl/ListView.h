@@ -51,6 +51,9 @@ int LabelLeft(const Info& info);
 // background.
 void Paint(const Info& info, HDC dc);
 void EraseBackground(const Info& info, HDC dc);
+// What a row's selection covers: its label's text with its margins
+// (LVIR_SELECTBOUNDS).
+RECT SelectionBounds(const Info& info, int index);
 
 }  // namespace kwlistview
 

@@ -27,8 +27,10 @@ const char* const kChecked[13] = {
     "AEFFFFFD63A2FFFFFFFFFFFFAE", "B0FDFFFFFFFFFFFFFFFFFFFDB0", "C4D8FDFFFFFFFFFFFFFFFDD8C4",
     "F5C4B0AEAEAEAEAEAEAEB0C4F5"};
 constexpr int kCheckLeft = 2;
-// The label's text starts this far right of the state image.
+// The label's text starts this far right of the state image; its
+// selection is as wide as the text with this margin on each side.
 constexpr int kLabelPadding = 5;
+constexpr int kLabelMargin = 6;
 
 }  // namespace
 
@@ -57,7 +59,11 @@ void Paint(const Info& info, HDC dc) {
     RECT extent = text;
     DrawTextA(dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent,
               DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-    RECT mark = {label.left, row.top, std::min(label.right, extent.right + 2), row.bottom};
+    // The selection and the focus rectangle cover the text and six pixels
+    // either side of it from the state image on (Wine's label padding).
+    RECT mark = {label.left, row.top,
+                 std::min<LONG>(label.right, label.left + (extent.right - extent.left) + 2 * kLabelMargin),
+                 row.bottom};
     bool highlighted = (item.state & LVIS_SELECTED) &&
                        (info.focused || (StyleOf(info) & LVS_SHOWSELALWAYS));
     if (highlighted) FillRect(dc, &mark, GetSysColorBrush(info.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
@@ -70,6 +76,24 @@ void Paint(const Info& info, HDC dc) {
   }
   SetBkMode(dc, oldMode);
   SetTextColor(dc, oldColor);
+}
+
+RECT SelectionBounds(const Info& info, int index) {
+  RECT row = Bounds(info, index);
+  RECT mark = row;
+  mark.left = LabelLeft(info);
+  HDC dc = GetDC(info.self);
+  if (!dc) return mark;
+  const std::string& text = info.items[static_cast<size_t>(index)].text;
+  SIZE size = {};
+  {
+    kwctl::FontScope font(dc, info.font);
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  }
+  ReleaseDC(info.self, dc);
+  LONG right = info.columns.empty() ? row.right : std::min<LONG>(row.right, info.columns[0]);
+  mark.right = std::min<LONG>(right, mark.left + size.cx + 2 * kLabelMargin);
+  return mark;
 }
 
 void EraseBackground(const Info& info, HDC dc) {
