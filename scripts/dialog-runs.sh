@@ -110,7 +110,7 @@ LC_ALL=C KW_WINE_DESKTOP=maskschedule,800x600 timeout 120 \
   "Z:$(printf '%s' "$out/wine" | tr / '\\')" || true
 
 for side in linux wine; do
-  for name in schedule-list schedule-property; do
+  for name in schedule-list schedule-property schedule-calendar; do
     if ! ls "$out/$side/$name".* >/dev/null 2>&1; then
       echo "dialog-runs.sh: $side: no picture $name" >&2
       status=1

@@ -2,8 +2,12 @@
 # Regenerates the pictures of the editing dialogs in docs/, on both platforms:
 #   docs/dialog-schedule-list-wine.png       the list of rules, under Wine
 #   docs/dialog-schedule-property-wine.png   the property dialog of one rule
-#   docs/dialog-schedule-list-linux.png      the same two on the Linux
+#   docs/dialog-schedule-calendar-wine.png   a weekday rule's property
+#                                            dialog, its month calendar
+#                                            dropped down
+#   docs/dialog-schedule-list-linux.png      the same three on the Linux
 #   docs/dialog-schedule-property-linux.png  window layer
+#   docs/dialog-schedule-calendar-linux.png
 #
 # scripts/dialog-runs.sh builds tools/screenshots (dialog-screenshots) for
 # both and runs them: natively off screen, and under Wine in a virtual
@@ -30,7 +34,7 @@ trap 'exit 1' INT TERM
 status=0
 "$root/scripts/dialog-runs.sh" "$work" || status=1
 
-for name in list property; do
+for name in list property calendar; do
   bmp=$work/wine/schedule-$name.bmp
   png=$root/docs/dialog-schedule-$name-wine.png
   # -strip and the excluded chunks leave no dates in the file.

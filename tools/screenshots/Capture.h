@@ -15,6 +15,21 @@
 // A folder and a file name joined the platform's way.
 std::string OutputPath(const std::string& folder, const std::string& name);
 
+// The part of the screen a window and a popup of it (if any) cover
+// together, in screen coordinates.
+inline RECT AreaOf(HWND window, HWND popup) {
+  RECT area = {0, 0, 0, 0};
+  GetWindowRect(window, &area);
+  RECT other;
+  if (popup && GetWindowRect(popup, &other)) {
+    if (other.left < area.left) area.left = other.left;
+    if (other.top < area.top) area.top = other.top;
+    if (other.right > area.right) area.right = other.right;
+    if (other.bottom > area.bottom) area.bottom = other.bottom;
+  }
+  return area;
+}
+
 // Takes the picture of one window and writes it to the output folder as
 // base plus the platform's extension (".bmp" or ".png"). Called once per
 // timer tick, inside the dialog's modal loop, until it returns true: the
@@ -29,6 +44,9 @@ class Photographer {
   Photographer& operator=(const Photographer&) = delete;
 
   bool Shoot(HWND window, const char* base);
+  // The same for the part of the screen a window and a popup of it cover
+  // (the union of their window rectangles), the popup over the window.
+  bool ShootWithPopup(HWND window, HWND popup, const char* base);
   bool failed() const { return failed_; }
 
  private:

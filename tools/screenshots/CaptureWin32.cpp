@@ -1,6 +1,7 @@
-// Window pictures on Windows: the screen under the window (under Wine, in a
-// virtual desktop where Wine draws captions and frames itself), taken once
-// the window has finished painting, written as a 24-bit BMP.
+// Window pictures on Windows: the screen under the window (or under a window
+// and its popup), under Wine in a virtual desktop where Wine draws captions
+// and frames itself, taken once the window has finished painting, written
+// as a 24-bit BMP.
 #include "Capture.h"
 
 #include <stdio.h>
@@ -41,9 +42,8 @@ BITMAPINFOHEADER PictureHeader(int width, int height) {
 
 size_t Stride(int width) { return ((size_t)width * 3 + 3) & ~(size_t)3; }
 
-bool Capture(HWND window, Picture* picture) {
-  RECT r;
-  if (!GetWindowRect(window, &r) || r.right <= r.left || r.bottom <= r.top) return false;
+bool Capture(const RECT& r, Picture* picture) {
+  if (r.right <= r.left || r.bottom <= r.top) return false;
   int width = r.right - r.left, height = r.bottom - r.top;
   BITMAPINFO info;
   memset(&info, 0, sizeof(info));
@@ -106,19 +106,24 @@ Photographer::Photographer(std::string folder)
 
 Photographer::~Photographer() = default;
 
-bool Photographer::Shoot(HWND window, const char* base) {
+bool Photographer::Shoot(HWND window, const char* base) { return ShootWithPopup(window, nullptr, base); }
+
+bool Photographer::ShootWithPopup(HWND window, HWND popup, const char* base) {
   State& s = *state_;
   std::string file = std::string(base) + ".bmp";
   if (!s.started) {
     RedrawWindow(window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (popup)
+      RedrawWindow(popup, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     s.started = true;
     s.stable = 0;
     s.last = Picture();
     return false;
   }
   Picture now;
-  if (!Capture(window, &now)) {
+  if (!Capture(AreaOf(window, popup), &now)) {
     fprintf(stderr, "dialog-screenshots: cannot capture the window for %s\n", file.c_str());
     return Finish(false);
   }

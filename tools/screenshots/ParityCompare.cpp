@@ -5,10 +5,12 @@
 //   dialog-parity-compare [--diff FOLDER] REFERENCE OTHER
 //
 // REFERENCE is the Windows build's folder (run under Wine), OTHER the Linux
-// build's. Parity holds when:
-// - each dialog has the same window size, the same client area (place and
-//   size) and the same controls, in the same order, each with the same
-//   identifier, class and rectangle relative to the client area;
+// build's. Three pictures: the list dialog, the property dialog, and the
+// property dialog with its date picker's month calendar dropped down (the
+// screen under both windows). Parity holds when:
+// - each picture has the same size, the same client area (place and size),
+//   the same controls, in the same order, each with the same identifier,
+//   class and rectangle relative to the client area, and the same popups;
 // - the row drawings have the same size and rows, and equal pixels in the
 //   five view cells of every row (the icons and the background around
 //   them) and in the rest of the row outside its text boxes.
@@ -16,12 +18,11 @@
 // differs from the row's background) in the time area, or in the days area,
 // grown by one pixel on each side: the other build's text must lie there
 // too. The pixels inside may differ (two font renderers); their share is
-// reported,
-// as is the share of differing pixels of each whole window picture, with
-// the frame, the client area and every control apart (a pixel counts for the
-// smallest control it lies in). --diff writes, for
-// each picture, one in which differing pixels are red over a faded copy of
-// the reference.
+// reported, as is the share of differing pixels of each whole picture, with
+// the frame, the client area, every control and popup, and what lies
+// outside the windows apart (a pixel counts for the popup it lies in, else
+// for the smallest control). --diff writes, for each picture, one in which
+// differing pixels are red over a faded copy of the reference.
 //
 // Exit status: 0 parity holds, 1 it does not or a file is missing or
 // damaged, 2 usage error.
@@ -211,8 +212,11 @@ struct Control {
 struct DialogLayout {
   bool valid = false;
   int width = 0, height = 0;
-  Rect client;  // in window coordinates
+  Rect client;  // in picture coordinates
+  bool hasDialog = false;
+  Rect dialog;  // the dialog's window in the picture (with a popup)
   std::vector<Control> controls;
+  std::vector<Control> popups;  // over the dialog, in client coordinates
 };
 
 DialogLayout ReadLayout(const std::string& path) {
@@ -230,16 +234,27 @@ DialogLayout ReadLayout(const std::string& path) {
       int x, y, w, h;
       client = static_cast<bool>(fields >> x >> y >> w >> h);
       layout.client = Rect{x, y, x + w, y + h};
+    } else if (kind == "dialog") {
+      int x, y, w, h;
+      if (!(fields >> x >> y >> w >> h)) return DialogLayout();
+      layout.dialog = Rect{x, y, x + w, y + h};
+      layout.hasDialog = true;
     } else if (kind == "control") {
       Control c;
       if (!(fields >> c.id >> c.cls >> c.rect.left >> c.rect.top >> c.rect.right >> c.rect.bottom))
         return DialogLayout();
       layout.controls.push_back(c);
+    } else if (kind == "popup") {
+      Control c;
+      if (!(fields >> c.cls >> c.rect.left >> c.rect.top >> c.rect.right >> c.rect.bottom))
+        return DialogLayout();
+      layout.popups.push_back(c);
     } else if (!kind.empty()) {
       return DialogLayout();
     }
   }
   layout.valid = window && client;
+  if (!layout.hasDialog) layout.dialog = Rect{0, 0, layout.width, layout.height};
   return layout;
 }
 
@@ -351,6 +366,15 @@ class Comparison {
       Require(same, "control " + std::to_string(i + 1) + ": " + ca.Name() + " " + ca.rect.Text() +
                         " / " + cb.Name() + " " + cb.rect.Text());
     }
+    Require(a.dialog == b.dialog, "dialog in the picture " + a.dialog.Text() + " / " + b.dialog.Text());
+    Require(a.popups.size() == b.popups.size(), "popups: " + std::to_string(a.popups.size()) + " / " +
+                                                    std::to_string(b.popups.size()));
+    for (size_t i = 0; i < std::min(a.popups.size(), b.popups.size()); ++i) {
+      const Control& pa = a.popups[i];
+      const Control& pb = b.popups[i];
+      Require(pa.cls == pb.cls && pa.rect == pb.rect,
+              "popup " + pa.cls + " " + pa.rect.Text() + " / " + pb.cls + " " + pb.rect.Text());
+    }
     printf("  window %s, client %s: %s; controls: %d of %zu equal\n",
            Size(a.width, a.height).c_str(), a.client.Text().c_str(),
            a.width == b.width && a.height == b.height && a.client == b.client ? "equal"
@@ -369,12 +393,25 @@ class Comparison {
                          Size(pb.width, pb.height));
       return;
     }
-    Share whole, frame, client;
+    Share whole, frame, client, outside;
     std::vector<Share> controls(a.controls.size());
+    std::vector<Share> popups(a.popups.size());
     for (int y = 0; y < pa.height; ++y) {
       for (int x = 0; x < pa.width; ++x) {
         bool differs = pa.At(x, y) != pb.At(x, y);
         whole.Add(differs);
+        // A popup lies over the dialog: its pixels are its own.
+        int popup = -1;
+        for (size_t i = 0; i < a.popups.size() && popup < 0; ++i)
+          if (a.popups[i].rect.Contains(x - a.client.left, y - a.client.top)) popup = (int)i;
+        if (popup >= 0) {
+          popups[popup].Add(differs);
+          continue;
+        }
+        if (!a.dialog.Contains(x, y)) {
+          outside.Add(differs);
+          continue;
+        }
         (a.client.Contains(x, y) ? client : frame).Add(differs);
         // A pixel counts for the smallest control it lies in: a group box
         // counts its frame and label, not the controls it surrounds.
@@ -396,6 +433,9 @@ class Comparison {
     printf("    client area: %s\n", client.Text().c_str());
     for (size_t i = 0; i < a.controls.size(); ++i)
       printf("    control %-22s %s\n", a.controls[i].Name().c_str(), controls[i].Text().c_str());
+    for (size_t i = 0; i < a.popups.size(); ++i)
+      printf("    popup %-24s %s\n", a.popups[i].cls.c_str(), popups[i].Text().c_str());
+    if (a.hasDialog) printf("    outside the windows: %s\n", outside.Text().c_str());
     WriteDiff(name, pa, pb);
   }
 
@@ -541,6 +581,7 @@ int main(int argc, char** argv) {
   Comparison comparison(argv[arg], argv[arg + 1], diff);
   comparison.Dialog("list dialog", "schedule-list");
   comparison.Dialog("property dialog", "schedule-property");
+  comparison.Dialog("property dialog with the month calendar", "schedule-calendar");
   comparison.Rows();
   printf("parity: %s\n", comparison.Holds() ? "holds" : "DOES NOT HOLD");
   return comparison.Holds() ? 0 : 1;

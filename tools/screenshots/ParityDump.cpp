@@ -2,6 +2,8 @@
 // ParityDump.h).
 #include "ParityDump.h"
 
+#include "Capture.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -38,19 +40,24 @@ class File {
 
 }  // namespace
 
-bool WriteLayout(HWND dialog, const std::string& path) {
+bool WriteLayout(HWND dialog, const std::string& path, HWND popup) {
   RECT window;
   RECT client;
   POINT origin = {0, 0};
   if (!GetWindowRect(dialog, &window) || !GetClientRect(dialog, &client) ||
       !ClientToScreen(dialog, &origin))
     return false;
+  RECT picture = AreaOf(dialog, popup);
   File f(path, "wb");
   if (!f.get()) return false;
-  fprintf(f.get(), "window %ld %ld\n", (long)(window.right - window.left),
-          (long)(window.bottom - window.top));
-  fprintf(f.get(), "client %ld %ld %ld %ld\n", (long)(origin.x - window.left),
-          (long)(origin.y - window.top), (long)client.right, (long)client.bottom);
+  fprintf(f.get(), "window %ld %ld\n", (long)(picture.right - picture.left),
+          (long)(picture.bottom - picture.top));
+  fprintf(f.get(), "client %ld %ld %ld %ld\n", (long)(origin.x - picture.left),
+          (long)(origin.y - picture.top), (long)client.right, (long)client.bottom);
+  if (popup)
+    fprintf(f.get(), "dialog %ld %ld %ld %ld\n", (long)(window.left - picture.left),
+            (long)(window.top - picture.top), (long)(window.right - window.left),
+            (long)(window.bottom - window.top));
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     char cls[64] = "";
     GetClassNameA(child, cls, sizeof(cls));
@@ -59,6 +66,15 @@ bool WriteLayout(HWND dialog, const std::string& path) {
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     fprintf(f.get(), "control %d %s %ld %ld %ld %ld\n", GetDlgCtrlID(child), cls, (long)r.left,
             (long)r.top, (long)r.right, (long)r.bottom);
+  }
+  if (popup) {
+    char cls[64] = "";
+    GetClassNameA(popup, cls, sizeof(cls));
+    RECT r;
+    if (!GetWindowRect(popup, &r)) return false;
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    fprintf(f.get(), "popup %s %ld %ld %ld %ld\n", cls, (long)r.left, (long)r.top, (long)r.right,
+            (long)r.bottom);
   }
   return f.Close();
 }

@@ -12,13 +12,18 @@
 // (the window layer's rendering, Capture.h):
 //   schedule-list.bmp|png      the list of rules, one row selected
 //   schedule-property.bmp|png  the property dialog of the special-day rule
+//   schedule-calendar.bmp|png  the property dialog of a weekday rule made a
+//                              special day, its month calendar dropped down
+//                              (the screen under both windows)
 // With --parity, also what dialog-parity-compare sets against the other
-// platform's (formats in ParityDump.h): schedule-list.layout and
-// schedule-property.layout (window, client area and control rectangles),
+// platform's (formats in ParityDump.h): schedule-list.layout,
+// schedule-property.layout and schedule-calendar.layout (window, client
+// area, control and popup rectangles),
 // rows.ppm and rows.layout (every rule as the list dialog draws its row).
 // Exit status: 0 when everything was written, 1 when a picture or file could
 // not be taken or written, 2 on a usage error.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -37,11 +42,20 @@ const char kPropertyCaption[] = "Hidden zone schedule property";
 // Controls of the list dialog.
 const int kRuleList = 1295;
 const int kEditButton = 1314;
+// Controls of the property dialog.
+const int kSpecialDay = 1325;
+const int kDatePicker = 1320;
 
 // Rows of the list: the one selected in the list's picture and the
 // special-day rule whose property dialog is pictured.
 const int kSelectedRow = 2;
 const int kSpecialDayRow = 6;
+// The weekday rule whose property dialog is pictured with the calendar, the
+// date it is given and the day the calendar marks as today (fixed, so that
+// the picture is the same on every day).
+const int kWeekdayRow = 0;
+const SYSTEMTIME kCalendarDate = {2026, 12, 1, 21, 0, 0, 0, 0};
+const SYSTEMTIME kCalendarToday = {2026, 12, 5, 18, 0, 0, 0, 0};
 
 const UINT kTickMs = 50;
 // Ticks without progress before the program gives up (about 30 s).
@@ -118,11 +132,12 @@ bool g_parity = false;
 bool g_dumpFailed = false;
 int g_step = 0;
 
-// The parity files of one dialog (and, for the list, its rows).
-void Dump(HWND dialog, const char* base, bool rows) {
+// The parity files of one dialog (and, for the list, its rows; with a
+// popup, of both).
+void Dump(HWND dialog, const char* base, bool rows, HWND popup = nullptr) {
   if (!g_parity) return;
   std::string layout = OutputPath(g_folder, std::string(base) + ".layout");
-  if (!WriteLayout(dialog, layout)) {
+  if (!WriteLayout(dialog, layout, popup)) {
     fprintf(stderr, "dialog-screenshots: cannot write %s\n", layout.c_str());
     g_dumpFailed = true;
   }
@@ -139,7 +154,18 @@ const char* const kStepNames[] = {
     "the property dialog appears",
     "the property dialog is pictured",
     "the property dialog closes",
+    "the weekday rule's property dialog appears",
+    "its date picker drops down",
+    "the month calendar appears",
+    "the property dialog and its calendar are pictured",
+    "the property dialog closes again",
 };
+const int kSteps = sizeof(kStepNames) / sizeof(kStepNames[0]);
+
+HWND Calendar(HWND property) {
+  HWND calendar = reinterpret_cast<HWND>(SendDlgItemMessageA(property, kDatePicker, DTM_GETMONTHCAL, 0, 0));
+  return calendar && IsWindowVisible(calendar) ? calendar : nullptr;
+}
 
 // One step per timer tick, inside the dialogs' own modal loops. Clicks and
 // commands are posted, never sent: Edit opens a nested modal dialog, which
@@ -151,7 +177,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     seen_step = g_step;
     idle = 0;
   }
-  if (g_step < 5 && ++idle > kPatienceTicks) {
+  if (g_step < kSteps && ++idle > kPatienceTicks) {
     fprintf(stderr, "dialog-screenshots: gave up waiting until %s\n", kStepNames[g_step]);
     exit(1);
   }
@@ -180,6 +206,47 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
       ++g_step;
       return;
     case 4:
+      if (property || !list) return;
+      SendDlgItemMessageA(list, kRuleList, LB_SETCURSEL, kWeekdayRow, 0);
+      PostMessageA(GetDlgItem(list, kEditButton), BM_CLICK, 0, 0);
+      ++g_step;
+      return;
+    case 5:
+      if (property) ++g_step;
+      return;
+    case 6: {
+      if (!property) return;
+      // A special day after all: the date picker takes over from the
+      // weekdays, and its button drops the calendar down.
+      SendDlgItemMessageA(property, kSpecialDay, BM_CLICK, 0, 0);
+      SYSTEMTIME date = kCalendarDate;
+      SendDlgItemMessageA(property, kDatePicker, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&date);
+      HWND picker = GetDlgItem(property, kDatePicker);
+      RECT client;
+      GetClientRect(picker, &client);
+      LPARAM button = MAKELPARAM(client.right - 8, client.bottom / 2);
+      PostMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, button);
+      PostMessageA(picker, WM_LBUTTONUP, 0, button);
+      ++g_step;
+      return;
+    }
+    case 7: {
+      HWND calendar = property ? Calendar(property) : nullptr;
+      if (!calendar) return;
+      SYSTEMTIME today = kCalendarToday;
+      SendMessageA(calendar, MCM_SETTODAY, 0, (LPARAM)&today);
+      ++g_step;
+      return;
+    }
+    case 8: {
+      HWND calendar = property ? Calendar(property) : nullptr;
+      if (!calendar || !g_photographer->ShootWithPopup(property, calendar, "schedule-calendar")) return;
+      Dump(property, "schedule-calendar", false, calendar);
+      PostMessageA(property, WM_COMMAND, IDCANCEL, 0);
+      ++g_step;
+      return;
+    }
+    case 9:
       if (property || !list) return;
       PostMessageA(list, WM_COMMAND, IDCANCEL, 0);
       ++g_step;
@@ -219,9 +286,9 @@ int main(int argc, char** argv) {
   CKwMaskScheduleDlg dialog;
   unsigned int result = dialog.DoModal(&schedule, &units, nullptr);
   KillTimer(nullptr, timer);
-  if (result != 2 || g_step < 5) {
+  if (result != 2 || g_step < kSteps) {
     fprintf(stderr, "dialog-screenshots: the dialog ended with %u before %s\n", result,
-            g_step < 5 ? kStepNames[g_step] : "the end");
+            g_step < kSteps ? kStepNames[g_step] : "the end");
     return 1;
   }
   return photographer.failed() || g_dumpFailed ? 1 : 0;

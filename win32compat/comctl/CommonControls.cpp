@@ -10,6 +10,7 @@ void KwRegisterSystemControls() {
 void KwRegisterCommonControls() {
   KwRegisterListViewClass();
   KwRegisterDateTimePickerClass();
+  KwRegisterMonthCalClass();
 }
 
 // Registering again is harmless: RegisterClassA refuses a class that

@@ -1,6 +1,8 @@
 // The "SysDateTimePick32" class: a date (short format, M/d/yyyy, with a
-// drop-down button) or a time (DTS_TIMEFORMAT, h:mm:ss tt, with spin
-// buttons), edited field by field.
+// drop-down month calendar) or a time (DTS_TIMEFORMAT, h:mm:ss tt, with spin
+// buttons), edited field by field. The fields' editing rules are in
+// DateTimeFields.cpp, the drawing in DateTimePickerDraw.cpp, the calendar
+// in MonthCal.cpp.
 //
 // Behaviour, as Wine's picker does it (English, United States formats):
 // - It starts at the current local date and time (milliseconds included)
@@ -9,61 +11,55 @@
 // - DTM_SETSYSTEMTIME with GDT_VALID refuses (0, value kept) a record that
 //   is no date and time: month outside 1-12, day outside the month
 //   (Gregorian leap years), hour 24 or more, minute or second 60 or more,
-//   milliseconds 1000 or more. A valid record outside the picker's range,
-//   14 September 1752 to 30 December 9999, answers 1 but is not taken.
-//   Otherwise it takes the record with the weekday recomputed, answers 1
-//   and notifies nobody. GDT_NONE (without DTS_SHOWNONE), other flags and a
-//   null record answer 0.
+//   milliseconds 1000 or more. A valid record outside the picker's range
+//   (DTM_SETRANGE's, else 14 September 1752 to 30 December 9999) answers 1
+//   but is not taken. Otherwise it takes the record with the weekday
+//   recomputed, answers 1 and notifies nobody. GDT_NONE (without
+//   DTS_SHOWNONE), other flags and a null record answer 0.
 // - DTM_GETSYSTEMTIME copies the value and answers GDT_VALID (GDT_NONE for
-//   a null record).
-// - Editing: no field is selected until Left or Right (or a click on a
-//   field) selects one; Up and Down step the selected field with
-//   wrap-around, digits type it, the spin buttons step it. Each of these
-//   sends DTN_DATETIMECHANGE, also when the value stays. The focus comes
-//   and goes with NM_SETFOCUS and NM_KILLFOCUS.
+//   a null record). DTM_SETRANGE and DTM_GETRANGE set and tell the range,
+//   GDTR_MIN and GDTR_MAX saying which ends are set.
+// - Editing: no field is selected until Right (or a click on a field)
+//   selects one; Right goes round the fields, Left goes back and from the
+//   first field to none; the focus going unselects it. Typing, Up, Down,
+//   Home, End and the spin buttons edit the selected field and send
+//   DTN_DATETIMECHANGE as DateTimeFields.cpp says. The focus comes and goes
+//   with NM_SETFOCUS and NM_KILLFOCUS.
+// - The drop-down: a click on the button shows the month calendar
+//   (DTM_GETMONTHCAL: a popup the picker made at its creation) under the
+//   picker, its right edge at the button's left edge with DTS_RIGHTALIGN,
+//   its selection the picker's value, and gives it the focus; then
+//   DTN_DROPDOWN. A day chosen in it (a click, or Enter) becomes the value
+//   (a clicked day at midnight, as in Wine): the calendar hides, the picker
+//   takes the focus back, DTN_DATETIMECHANGE, DTN_CLOSEUP. A click on the button again, the
+//   focus going elsewhere, or Escape hides it with the value unchanged and
+//   DTN_CLOSEUP. F4 and Alt+Down open it too, as on Windows (Wine's picker
+//   has no key for it).
 // - WS_EX_CLIENTEDGE is added to the window (two pixels of frame), which
-//   Wine 8 paints flat: a grey line (174,174,174) outside, the window colour
-//   inside.
-// - Looks, as measured from Wine 8: each field's text is centred in a slot
-//   as wide as its widest value ("00", "0000", "AM"), the first two pixels
-//   in, its cell top at (client height - font height) / 2. The time format
-//   has two 13x7 spin buttons at the client's right edge, one pixel from top
-//   and bottom; the date format one 15-pixel drop-down button, full height;
-//   both are rounded boxes with a grey chevron, drawn from Wine's pixels.
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
+//   Wine 8 paints flat.
+#include "DateTimePicker.h"
 
+#include <cstdio>
+
+#include "CalendarMath.h"
+#include "ControlDrawing.h"
 #include "ControlSupport.h"
 #include "Controls.h"
+#include "MonthCal.h"
 #include "WinBase.h"
 
-namespace {
+namespace kwdtp {
 
-enum FieldKind { kMonth, kDay, kYear, kHour12, kMinute, kSecond, kAmPm, kSeparator };
+DWORD StyleOf(const Info& info) { return static_cast<DWORD>(GetWindowLongA(info.self, GWL_STYLE)); }
+bool IsTime(const Info& info) { return (StyleOf(info) & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
 
-struct Field {
-  FieldKind kind;
-  std::string text;  // separators only
-};
-
-struct PickerInfo {
-  SYSTEMTIME value = {};
-  HFONT font = nullptr;
-  int selected = -1;  // index into the layout's fields, -1: none
-  bool focused = false;
-  std::string typed;
-};
-
-DWORD StyleOf(HWND wnd) { return static_cast<DWORD>(GetWindowLongA(wnd, GWL_STYLE)); }
-bool IsTime(HWND wnd) { return (StyleOf(wnd) & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
-
-std::vector<Field> Layout(HWND wnd) {
-  if (IsTime(wnd))
-    return {{kHour12, ""}, {kSeparator, ":"}, {kMinute, ""}, {kSeparator, ":"},
-            {kSecond, ""}, {kSeparator, " "}, {kAmPm, ""}};
-  return {{kMonth, ""}, {kSeparator, "/"}, {kDay, ""}, {kSeparator, "/"}, {kYear, ""}};
+const std::vector<Field>& Layout(const Info& info) {
+  static const std::vector<Field> kTime = {{kHour12, ""}, {kSeparator, ":"}, {kMinute, ""},
+                                           {kSeparator, ":"}, {kSecond, ""}, {kSeparator, " "},
+                                           {kAmPm, ""}};
+  static const std::vector<Field> kDate = {
+      {kMonth, ""}, {kSeparator, "/"}, {kDay, ""}, {kSeparator, "/"}, {kYear, ""}};
+  return IsTime(info) ? kTime : kDate;
 }
 
 std::string FieldText(const Field& f, const SYSTEMTIME& st) {
@@ -81,13 +77,12 @@ std::string FieldText(const Field& f, const SYSTEMTIME& st) {
   return buf;
 }
 
-std::string DisplayText(HWND wnd, const SYSTEMTIME& st) {
+std::string DisplayText(const Info& info, const SYSTEMTIME& st) {
   std::string text;
-  for (const Field& f : Layout(wnd)) text += FieldText(f, st);
+  for (const Field& f : Layout(info)) text += FieldText(f, st);
   return text;
 }
 
-// The widest text a field can show, which sets its slot's width.
 const char* WidestText(FieldKind kind) {
   switch (kind) {
     case kYear: return "0000";
@@ -96,43 +91,14 @@ const char* WidestText(FieldKind kind) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// Dates
+}  // namespace kwdtp
 
-bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+namespace {
 
-int DaysInMonth(int month, int year) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  return month == 2 && LeapYear(year) ? 29 : days[month - 1];
-}
-
-int DayOfWeek(int year, int month, int day) {
-  // Zeller's congruence, shifted so that 0 is Sunday.
-  if (month < 3) {
-    month += 12;
-    --year;
-  }
-  int k = year % 100, j = year / 100;
-  int h = (day + 13 * (month + 1) / 5 + k + k / 4 + j / 4 + 5 * j) % 7;
-  return (h + 6) % 7;
-}
-
-bool ValidRecord(const SYSTEMTIME& st) {
-  return st.wMonth >= 1 && st.wMonth <= 12 && st.wDay >= 1 &&
-         st.wDay <= DaysInMonth(st.wMonth, st.wYear) && st.wHour < 24 && st.wMinute < 60 &&
-         st.wSecond < 60 && st.wMilliseconds < 1000;
-}
-
-long DateKey(int year, int month, int day) { return (static_cast<long>(year) * 100 + month) * 100 + day; }
-
-bool InRange(const SYSTEMTIME& st) {
-  long key = DateKey(st.wYear, st.wMonth, st.wDay);
-  return key >= DateKey(1752, 9, 14) && key <= DateKey(9999, 12, 30);
-}
+using kwdtp::Info;
 
 // ---------------------------------------------------------------------------
-// Notifications and value changes
+// Notifications: DTN_DATETIMECHANGE with the value, the others a header.
 
 void NotifyChange(HWND wnd, const SYSTEMTIME& st) {
   NMDATETIMECHANGE nm = {};
@@ -141,360 +107,357 @@ void NotifyChange(HWND wnd, const SYSTEMTIME& st) {
   kwctl::NotifyParent(wnd, DTN_DATETIMECHANGE, &nm.nmhdr);
 }
 
-void NotifyFocus(HWND wnd, UINT code) {
+void Notify(HWND wnd, UINT code) {
   NMHDR nm = {};
   kwctl::NotifyParent(wnd, code, &nm);
 }
 
-void Store(HWND wnd, PickerInfo* info, const SYSTEMTIME& st) {
-  info->value = st;
-  info->value.wDayOfWeek = static_cast<WORD>(DayOfWeek(st.wYear, st.wMonth, st.wDay));
-  std::string text = DisplayText(wnd, info->value);
-  DefWindowProcA(wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+// ---------------------------------------------------------------------------
+// The value and its fields
+
+void Store(Info* info, const SYSTEMTIME& st) {
+  info->value = kwdate::WithWeekday(st);
+  std::string text = kwdtp::DisplayText(*info, info->value);
+  DefWindowProcA(info->self, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  InvalidateRect(info->self, nullptr, TRUE);
+}
+
+// Carries out an edit of DateTimeFields.cpp.
+void Apply(Info* info, const kwdtp::Edit& edit) {
+  HWND wnd = info->self;
+  if (edit.changed) Store(info, edit.value);
   InvalidateRect(wnd, nullptr, TRUE);
+  if (edit.notify) NotifyChange(wnd, info->value);
 }
 
-// Sets one field of st to value, keeping the date valid.
-void SetField(SYSTEMTIME* st, FieldKind kind, int value) {
-  switch (kind) {
-    case kMonth: st->wMonth = static_cast<WORD>(value); break;
-    case kDay: st->wDay = static_cast<WORD>(value); break;
-    case kYear: st->wYear = static_cast<WORD>(value); break;
-    case kHour12: st->wHour = static_cast<WORD>(value % 12 + (st->wHour >= 12 ? 12 : 0)); break;
-    case kMinute: st->wMinute = static_cast<WORD>(value); break;
-    case kSecond: st->wSecond = static_cast<WORD>(value); break;
-    case kAmPm: st->wHour = static_cast<WORD>(st->wHour % 12 + (value ? 12 : 0)); break;
-    case kSeparator: break;
-  }
-  int last = DaysInMonth(st->wMonth, st->wYear);
-  if (st->wDay > last) st->wDay = static_cast<WORD>(last);
+// Leaves the selected field for another (-1: none), applying what was typed.
+void SelectField(Info* info, int field) {
+  HWND wnd = info->self;
+  kwdtp::Edit edit = kwdtp::Commit(info);
+  info->selected = field;
+  Apply(info, edit);
+  if (kwctl::Alive(wnd, info)) InvalidateRect(wnd, nullptr, TRUE);
 }
 
-void Step(HWND wnd, PickerInfo* info, int delta) {
-  std::vector<Field> fields = Layout(wnd);
-  SYSTEMTIME st = info->value;
-  if (info->selected >= 0 && info->selected < static_cast<int>(fields.size())) {
-    FieldKind kind = fields[static_cast<size_t>(info->selected)].kind;
-    auto wrap = [delta](int v, int lo, int hi) {
-      int span = hi - lo + 1;
-      return lo + ((v - lo + delta) % span + span) % span;
-    };
-    switch (kind) {
-      case kMonth: SetField(&st, kind, wrap(st.wMonth, 1, 12)); break;
-      case kDay: SetField(&st, kind, wrap(st.wDay, 1, DaysInMonth(st.wMonth, st.wYear))); break;
-      case kYear: SetField(&st, kind, wrap(st.wYear, 1753, 9999)); break;
-      case kHour12: st.wHour = static_cast<WORD>(wrap(st.wHour, 0, 23)); break;
-      case kMinute: SetField(&st, kind, wrap(st.wMinute, 0, 59)); break;
-      case kSecond: SetField(&st, kind, wrap(st.wSecond, 0, 59)); break;
-      case kAmPm: st.wHour = static_cast<WORD>((st.wHour + 12) % 24); break;
-      case kSeparator: break;
+// Right goes to the next field, from the last back to the first; Left to
+// the one before, and from the first to none (Wine).
+void MoveSelection(Info* info, int direction) {
+  const std::vector<kwdtp::Field>& fields = kwdtp::Layout(*info);
+  int n = static_cast<int>(fields.size());
+  int i = info->selected;
+  do {
+    if (direction > 0) {
+      i = (i + 1) % n;
+    } else if (--i < 0) {
+      i = -1;
+      break;
     }
-    Store(wnd, info, st);
-  }
-  info->typed.clear();
-  NotifyChange(wnd, info->value);
+  } while (fields[static_cast<size_t>(i)].kind == kwdtp::kSeparator);
+  SelectField(info, i);
 }
 
-void Type(HWND wnd, PickerInfo* info, char digit) {
-  std::vector<Field> fields = Layout(wnd);
-  if (info->selected < 0 || info->selected >= static_cast<int>(fields.size())) return;
-  FieldKind kind = fields[static_cast<size_t>(info->selected)].kind;
-  if (kind == kAmPm || kind == kSeparator) return;
-  size_t maxDigits = kind == kYear ? 4 : 2;
-  std::string typed = info->typed + digit;
-  int value = std::stoi(typed);
-  int lo = kind == kMonth || kind == kDay || kind == kHour12 ? 1 : 0;
-  int hi = kind == kMonth ? 12 : kind == kDay ? DaysInMonth(info->value.wMonth, info->value.wYear)
-           : kind == kHour12 ? 12 : kind == kYear ? 9999 : 59;
-  if (value > hi) {
-    typed = std::string(1, digit);
-    value = digit - '0';
-  }
-  info->typed = typed.size() >= maxDigits ? std::string() : typed;
-  if (value >= lo && value <= hi) {
-    SYSTEMTIME st = info->value;
-    SetField(&st, kind, value);
-    Store(wnd, info, st);
-  }
-  NotifyChange(wnd, info->value);
+void Step(Info* info, int delta) {
+  info->typed.clear();
+  Apply(info, kwdtp::Step(*info, delta));
 }
 
 // ---------------------------------------------------------------------------
-// Geometry and drawing
+// The drop-down calendar
 
-constexpr int kSpinWidth = 13;
-constexpr int kDropWidth = 15;
+LRESULT CALLBACK CalendarHook(HWND calendar, UINT msg, WPARAM wParam, LPARAM lParam);
 
-int ButtonWidth(HWND wnd) { return IsTime(wnd) ? kSpinWidth : kDropWidth; }
+void CreateCalendar(Info* info) {
+  if (kwdtp::IsTime(*info) || (kwdtp::StyleOf(*info) & DTS_UPDOWN)) return;
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(info->self, GWLP_HINSTANCE));
+  info->calendar = CreateWindowExA(0, "SysMonthCal32", "", WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0,
+                                   0, info->self, nullptr, instance, nullptr);
+  if (!info->calendar) return;
+  // The picker watches its calendar for Escape and for the focus leaving.
+  SetWindowLongPtrA(info->calendar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(info->self));
+  info->calendarProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(info->calendar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CalendarHook)));
+}
 
-// Wine 8's button pictures, grey levels in hex per pixel (FF white).
-const char* const kSpinUp[7] = {
-    "F5C3B0B0B0B0B0B0B0B0B0C4F5", "C3D9FDFDFDFDFDFDFDFDFDD8C4",
-    "B0FDFFFFFFE24BE5FFFFFFFDB0", "AEFFFFFFE96CEE66E7FFFFFFAE",
-    "B0FDFFFF7BF4FFF278FFFFFDB0", "C3D8FDFDFDFDFDFDFDFDFDD8C4",
-    "F5C4B0B0B0B0B0B0B0B0B0C4F5"};
-const char* const kSpinDown[7] = {
-    "F5C3B0B0B0B0B0B0B0B0B0C4F5", "C3D9FDFDFDFDFDFDFDFDFDD8C4",
-    "B0FDFFFF7BF4FFF278FFFFFDB0", "AEFFFFFFE96CEE66E7FFFFFFAE",
-    "B0FDFFFFFFE24BE5FFFFFFFDB0", "C3D8FDFDFDFDFDFDFDFDFDD8C4",
-    "F5C4B0B0B0B0B0B0B0B0B0C4F5"};
-const char* const kDropDown[16] = {
-    "F5C3B0AEAEAEAEAEAEAEAEAEB0C4F5", "C3D9FDFFFFFFFFFFFFFFFFFFFDD8C4",
-    "B0FDFFFFFFFFFFFFFFFFFFFFFFFDB0", "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE",
-    "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE",
-    "AEFFFFE3D3FFFFFFFFFFD8E7FFFFAE", "AEFFFFE53DB6FFFFFFC639DBFFFFAE",
-    "AEFFFFFFF34D9AFFAC42EBFFFFFFAE", "AEFFFFFFFFFB674856F6FFFFFFFFAE",
-    "AEFFFFFFFFFFFE87FEFFFFFFFFFFAE", "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE",
-    "AEFFFFFFFFFFFFFFFFFFFFFFFFFFAE", "B0FDFFFFFFFFFFFFFFFFFFFFFFFDB0",
-    "C4D8FDFFFFFFFFFFFFFFFFFFFDD8C4", "F5C4B0AEAEAEAEAEAEAEAEAEB0C4F5"};
-constexpr COLORREF kFrameGrey = RGB(174, 174, 174);
+void DropDown(Info* info) {
+  HWND wnd = info->self;
+  if (!info->calendar || info->dropped) return;
+  RECT size = {};
+  SendMessageA(info->calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&size));
+  SendMessageA(info->calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&info->value));
+  RECT client;
+  GetClientRect(wnd, &client);
+  RECT button = kwdtp::ButtonRect(*info);
+  POINT at = {(kwdtp::StyleOf(*info) & DTS_RIGHTALIGN) ? button.left - size.right : client.left, client.bottom};
+  ClientToScreen(wnd, &at);
+  info->dropped = true;
+  SetWindowPos(info->calendar, HWND_TOP, at.x, at.y, size.right, size.bottom, SWP_SHOWWINDOW);
+  SetFocus(info->calendar);
+  if (kwctl::Alive(wnd, info)) Notify(wnd, DTN_DROPDOWN);
+}
 
-void DrawPicture(HDC dc, int left, int top, const char* const* rows, int height) {
-  for (int y = 0; y < height; ++y) {
-    const char* row = rows[y];
-    for (int x = 0; row[2 * x] && row[2 * x + 1]; ++x) {
-      char hex[3] = {row[2 * x], row[2 * x + 1], 0};
-      int level = static_cast<int>(strtol(hex, nullptr, 16));
-      SetPixel(dc, left + x, top + y, RGB(level, level, level));
+// Hides the calendar; the picker takes the focus back when it had it.
+void CloseUp(Info* info, bool refocus) {
+  HWND wnd = info->self;
+  if (!info->dropped) return;
+  info->dropped = false;
+  ShowWindow(info->calendar, SW_HIDE);
+  if (refocus) SetFocus(wnd);
+  if (kwctl::Alive(wnd, info)) Notify(wnd, DTN_CLOSEUP);
+}
+
+// The day chosen in the calendar becomes the value, with the calendar's
+// time of day (midnight for a day clicked, as in Wine).
+void TakeCalendarDay(Info* info) {
+  HWND wnd = info->self;
+  SYSTEMTIME day = {};
+  SendMessageA(info->calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&day));
+  info->dropped = false;
+  ShowWindow(info->calendar, SW_HIDE);
+  SetFocus(wnd);
+  if (!kwctl::Alive(wnd, info)) return;
+  if (!kwdate::ValidRecord(day)) day = kwdate::Date(day.wYear, day.wMonth, day.wDay);
+  Store(info, day);
+  NotifyChange(wnd, info->value);
+  if (kwctl::Alive(wnd, info)) Notify(wnd, DTN_CLOSEUP);
+}
+
+LRESULT CALLBACK CalendarHook(HWND calendar, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND picker = reinterpret_cast<HWND>(GetWindowLongPtrA(calendar, GWLP_USERDATA));
+  Info* info = kwctl::InfoOf<Info>(picker);
+  WNDPROC proc = info ? info->calendarProc : nullptr;
+  if (info && info->dropped) {
+    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) {
+      CloseUp(info, true);
+      return 0;
     }
+    // The focus going back to the picker (its dialog activated again by a
+    // click) leaves the closing to the picker: a click on its button must
+    // not open the calendar again.
+    if (msg == WM_KILLFOCUS && reinterpret_cast<HWND>(wParam) != picker) CloseUp(info, false);
   }
+  if (!proc) return DefWindowProcA(calendar, msg, wParam, lParam);
+  return CallWindowProcA(proc, calendar, msg, wParam, lParam);
 }
 
-// The flat frame Wine 8 paints in place of the sunken client edge.
-void PaintFlatFrame(HWND wnd) {
-  HDC dc = GetWindowDC(wnd);
-  if (!dc) return;
-  RECT r;
-  GetWindowRect(wnd, &r);
-  OffsetRect(&r, -r.left, -r.top);
-  HBRUSH grey = CreateSolidBrush(kFrameGrey);
-  FrameRect(dc, &r, grey);
-  DeleteObject(grey);
-  InflateRect(&r, -1, -1);
-  FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-  ReleaseDC(wnd, dc);
+// ---------------------------------------------------------------------------
+// Message handlers
+
+LRESULT Picker_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
+  Info* info = new Info();
+  info->self = wnd;
+  kwctl::SetInfo(wnd, info);
+  SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  return DefWindowProcA(wnd, WM_NCCREATE, wParam, lParam);
 }
 
-RECT ButtonRect(HWND wnd) {
-  RECT rc;
-  GetClientRect(wnd, &rc);
-  rc.left = rc.right - ButtonWidth(wnd);
-  return rc;
+LRESULT Picker_OnCreate(Info* info) {
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  Store(info, now);
+  CreateCalendar(info);
+  return 0;
 }
 
-// The slots of the fields, left to right, starting two pixels in.
-std::vector<RECT> Slots(HWND wnd, HDC dc, const std::vector<Field>& fields, const SYSTEMTIME& st) {
-  RECT rc;
-  GetClientRect(wnd, &rc);
-  std::vector<RECT> slots;
-  int x = rc.left + 2;
-  for (const Field& f : fields) {
-    std::string text = f.kind == kSeparator ? f.text : WidestText(f.kind);
-    if (f.kind != kSeparator) {
-      std::string actual = FieldText(f, st);
-      if (actual.size() > text.size()) text = actual;
-    }
-    SIZE size = {};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    slots.push_back(RECT{x, rc.top, x + size.cx, rc.bottom});
-    x += size.cx;
-  }
-  return slots;
+LRESULT Picker_OnDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
+  HWND wnd = info->self;
+  HWND calendar = info->calendar;
+  info->calendar = nullptr;
+  info->dropped = false;
+  if (calendar) DestroyWindow(calendar);
+  return DefWindowProcA(wnd, WM_DESTROY, wParam, lParam);
 }
 
-void Paint(HWND wnd, HDC dc, const PickerInfo& info) {
-  kwctl::FontScope font(dc, info.font);
-  RECT rc;
-  GetClientRect(wnd, &rc);
-  bool enabled = IsWindowEnabled(wnd) != FALSE;
-  FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
-  std::vector<Field> fields = Layout(wnd);
-  std::vector<RECT> slots = Slots(wnd, dc, fields, info.value);
-  TEXTMETRICA tm = {};
-  GetTextMetricsA(dc, &tm);
-  int top = rc.top + (rc.bottom - rc.top - static_cast<int>(tm.tmHeight)) / 2;
-  int oldMode = SetBkMode(dc, TRANSPARENT);
-  COLORREF oldColor = GetTextColor(dc);
-  for (size_t i = 0; i < fields.size(); ++i) {
-    std::string text = FieldText(fields[i], info.value);
-    RECT slot = slots[i];
-    bool selected = info.focused && static_cast<int>(i) == info.selected;
-    if (selected) {
-      RECT mark = slot;
-      SIZE size = {};
-      GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-      mark.left += (slot.right - slot.left - size.cx) / 2;
-      mark.right = mark.left + size.cx;
-      FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
-    }
-    SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    slot.top = top;
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &slot,
-              DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  }
-  SetBkMode(dc, oldMode);
-  SetTextColor(dc, oldColor);
-
-  RECT button = ButtonRect(wnd);
-  if (IsTime(wnd)) {
-    DrawPicture(dc, button.left, button.top + 1, kSpinUp, 7);
-    DrawPicture(dc, button.left, button.top + 8, kSpinDown, 7);
-  } else {
-    DrawPicture(dc, button.left, button.top, kDropDown, 16);
-  }
+LRESULT Picker_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
+  HWND wnd = info->self;
+  kwctl::SetInfo(wnd, nullptr);
+  delete info;
+  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
 }
 
-int FieldAt(HWND wnd, const PickerInfo& info, int x) {
-  HDC dc = GetDC(wnd);
-  if (!dc) return -1;
-  std::vector<Field> fields = Layout(wnd);
-  std::vector<RECT> slots;
-  {
-    kwctl::FontScope font(dc, info.font);
-    slots = Slots(wnd, dc, fields, info.value);
-  }
-  ReleaseDC(wnd, dc);
-  int found = -1;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (fields[i].kind == kSeparator) continue;
-    if (x >= slots[i].left) found = static_cast<int>(i);
-  }
-  return found;
+LRESULT Picker_OnNcPaint(Info* info, WPARAM wParam, LPARAM lParam) {
+  if (!(GetWindowLongA(info->self, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+    return DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
+  kwctl::PaintFlatClientEdge(info->self);
+  return 0;
 }
 
-void MoveSelection(HWND wnd, PickerInfo* info, int direction) {
-  std::vector<Field> fields = Layout(wnd);
-  int n = static_cast<int>(fields.size());
-  int i = info->selected;
-  if (i < 0) {
-    i = direction > 0 ? 0 : n - 1;
-  } else {
-    do {
-      i = (i + direction + n) % n;
-    } while (fields[static_cast<size_t>(i)].kind == kSeparator);
-  }
-  info->selected = i;
-  info->typed.clear();
+LRESULT Picker_OnPaint(const Info& info) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(info.self, &ps);
+  if (dc) kwdtp::Paint(info, dc);
+  EndPaint(info.self, &ps);
+  return 0;
+}
+
+LRESULT Picker_OnPrintClient(const Info& info, WPARAM wParam) {
+  if (wParam) kwdtp::Paint(info, reinterpret_cast<HDC>(wParam));
+  return 0;
+}
+
+LRESULT Picker_OnEnable(Info* info) {
+  InvalidateRect(info->self, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT Picker_OnSetFont(Info* info, WPARAM wParam, LPARAM lParam) {
+  info->font = reinterpret_cast<HFONT>(wParam);
+  if (LOWORD(lParam)) InvalidateRect(info->self, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT Picker_OnSetFocus(Info* info) {
+  HWND wnd = info->self;
+  info->focused = true;
+  Notify(wnd, NM_SETFOCUS);
   InvalidateRect(wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT Picker_OnKillFocus(Info* info, WPARAM wParam) {
+  HWND wnd = info->self;
+  info->focused = false;
+  Notify(wnd, NM_KILLFOCUS);
+  if (!kwctl::Alive(wnd, info)) return 0;
+  SelectField(info, -1);
+  // The focus going anywhere but into the calendar closes it.
+  if (kwctl::Alive(wnd, info) && info->dropped && reinterpret_cast<HWND>(wParam) != info->calendar)
+    CloseUp(info, false);
+  return 0;
+}
+
+LRESULT Picker_OnLButtonDown(Info* info, LPARAM lParam) {
+  HWND wnd = info->self;
+  if (GetFocus() != wnd && !info->dropped) SetFocus(wnd);
+  if (!kwctl::Alive(wnd, info)) return 0;
+  POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  RECT button = kwdtp::ButtonRect(*info);
+  if (PtInRect(&button, pt)) {
+    if (kwdtp::IsTime(*info)) {
+      if (info->selected < 0) MoveSelection(info, 1);
+      if (kwctl::Alive(wnd, info)) Step(info, pt.y < button.top + (button.bottom - button.top) / 2 ? 1 : -1);
+    } else if (info->dropped) {
+      CloseUp(info, true);
+    } else {
+      DropDown(info);
+    }
+    return 0;
+  }
+  if (info->dropped) CloseUp(info, false);
+  if (!kwctl::Alive(wnd, info)) return 0;
+  int field = kwdtp::FieldAt(*info, pt.x);
+  if (field >= 0) SelectField(info, field);
+  return 0;
+}
+
+LRESULT Picker_OnKeyDown(Info* info, WPARAM key, LPARAM lParam) {
+  switch (key) {
+    case VK_LEFT: MoveSelection(info, -1); return 0;
+    case VK_RIGHT: MoveSelection(info, 1); return 0;
+    case VK_UP:
+    case VK_DOWN:
+      if (key == VK_DOWN && GetKeyState(VK_MENU) < 0) {
+        DropDown(info);
+        return 0;
+      }
+      Step(info, key == VK_UP ? 1 : -1);
+      return 0;
+    case VK_HOME: Step(info, kwdtp::kHome); return 0;
+    case VK_END: Step(info, kwdtp::kEnd); return 0;
+    case VK_F4: DropDown(info); return 0;
+    default: return DefWindowProcA(info->self, WM_KEYDOWN, key, lParam);
+  }
+}
+
+LRESULT Picker_OnSysKeyDown(Info* info, WPARAM key, LPARAM lParam) {
+  if (key == VK_DOWN) {
+    DropDown(info);
+    return 0;
+  }
+  return DefWindowProcA(info->self, WM_SYSKEYDOWN, key, lParam);
+}
+
+LRESULT Picker_OnChar(Info* info, WPARAM c) {
+  if (c > 0xFF) return 0;
+  Apply(info, kwdtp::Type(info, static_cast<char>(c)));
+  return 0;
+}
+
+LRESULT Picker_OnNotify(Info* info, LPARAM lParam) {
+  const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->hwndFrom == info->calendar && header->code == MCN_SELECT && info->dropped)
+    TakeCalendarDay(info);
+  return 0;
+}
+
+LRESULT Picker_OnGetSystemTime(const Info& info, LPARAM lParam) {
+  SYSTEMTIME* st = reinterpret_cast<SYSTEMTIME*>(lParam);
+  if (!st) return GDT_NONE;
+  *st = info.value;
+  return GDT_VALID;
+}
+
+LRESULT Picker_OnSetSystemTime(Info* info, WPARAM flag, LPARAM lParam) {
+  const SYSTEMTIME* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
+  if (flag != GDT_VALID || !st) return 0;
+  if (!kwdate::ValidRecord(*st)) return 0;
+  if (kwdtp::Settable(*info, *st)) Store(info, *st);
+  return 1;
+}
+
+LRESULT Picker_OnGetRange(const Info& info, LPARAM lParam) {
+  SYSTEMTIME* range = reinterpret_cast<SYSTEMTIME*>(lParam);
+  if (range) {
+    range[0] = (info.rangeFlags & GDTR_MIN) ? info.range[0] : SYSTEMTIME{};
+    range[1] = (info.rangeFlags & GDTR_MAX) ? info.range[1] : SYSTEMTIME{};
+  }
+  return static_cast<LRESULT>(info.rangeFlags);
+}
+
+LRESULT Picker_OnSetRange(Info* info, WPARAM flags, LPARAM lParam) {
+  const SYSTEMTIME* range = reinterpret_cast<const SYSTEMTIME*>(lParam);
+  flags &= GDTR_MIN | GDTR_MAX;
+  if (flags && !range) return FALSE;
+  if ((flags & GDTR_MIN) && !kwdate::ValidRecord(range[0])) return FALSE;
+  if ((flags & GDTR_MAX) && !kwdate::ValidRecord(range[1])) return FALSE;
+  info->rangeFlags = static_cast<DWORD>(flags);
+  if (flags & GDTR_MIN) info->range[0] = kwdate::WithWeekday(range[0]);
+  if (flags & GDTR_MAX) info->range[1] = kwdate::WithWeekday(range[1]);
+  if (info->calendar) SendMessageA(info->calendar, MCM_SETRANGE, flags, lParam);
+  return TRUE;
 }
 
 LRESULT CALLBACK PickerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  PickerInfo* info = kwctl::InfoOf<PickerInfo>(wnd);
-  if (msg == WM_NCCREATE) {
-    if (!info) {
-      info = new PickerInfo();
-      kwctl::SetInfo(wnd, info);
-    }
-    SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  Info* info = kwctl::InfoOf<Info>(wnd);
+  if (!info) {
+    if (msg == WM_NCCREATE) return Picker_OnNcCreate(wnd, wParam, lParam);
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
-  if (!info) return DefWindowProcA(wnd, msg, wParam, lParam);
-
   switch (msg) {
-    case WM_CREATE: {
-      SYSTEMTIME now = {};
-      GetLocalTime(&now);
-      Store(wnd, info, now);
-      return 0;
-    }
-    case WM_NCDESTROY:
-      kwctl::SetInfo(wnd, nullptr);
-      delete info;
-      return DefWindowProcA(wnd, msg, wParam, lParam);
-
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETTEXT:
-      return -1;
-
-    case WM_NCPAINT:
-      if (!(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
-        return DefWindowProcA(wnd, msg, wParam, lParam);
-      PaintFlatFrame(wnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(wnd, &ps);
-      if (dc) Paint(wnd, dc, *info);
-      EndPaint(wnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      if (wParam) Paint(wnd, reinterpret_cast<HDC>(wParam), *info);
-      return 0;
-    case WM_ENABLE:
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_SETFONT:
-      info->font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(lParam)) InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(info->font);
-
-    case WM_SETFOCUS:
-      info->focused = true;
-      NotifyFocus(wnd, NM_SETFOCUS);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_KILLFOCUS:
-      info->focused = false;
-      info->typed.clear();
-      NotifyFocus(wnd, NM_KILLFOCUS);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != wnd) SetFocus(wnd);
-      info = kwctl::InfoOf<PickerInfo>(wnd);
-      if (!info) return 0;
-      POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      RECT button = ButtonRect(wnd);
-      if (PtInRect(&button, pt)) {
-        if (IsTime(wnd)) {
-          if (info->selected < 0) MoveSelection(wnd, info, 1);
-          Step(wnd, info, pt.y < button.top + (button.bottom - button.top) / 2 ? 1 : -1);
-        }
-        return 0;
-      }
-      int field = FieldAt(wnd, *info, pt.x);
-      if (field >= 0) {
-        info->selected = field;
-        info->typed.clear();
-        InvalidateRect(wnd, nullptr, TRUE);
-      }
-      return 0;
-    }
-    case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_LEFT: MoveSelection(wnd, info, -1); return 0;
-        case VK_RIGHT: MoveSelection(wnd, info, 1); return 0;
-        case VK_UP: Step(wnd, info, 1); return 0;
-        case VK_DOWN: Step(wnd, info, -1); return 0;
-        default: return DefWindowProcA(wnd, msg, wParam, lParam);
-      }
-    case WM_CHAR:
-      if (wParam >= '0' && wParam <= '9') Type(wnd, info, static_cast<char>(wParam));
-      return 0;
-
-    case DTM_GETSYSTEMTIME: {
-      SYSTEMTIME* st = reinterpret_cast<SYSTEMTIME*>(lParam);
-      if (!st) return GDT_NONE;
-      *st = info->value;
-      return GDT_VALID;
-    }
-    case DTM_SETSYSTEMTIME: {
-      const SYSTEMTIME* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
-      if (wParam != GDT_VALID || !st) return 0;
-      if (!ValidRecord(*st)) return 0;
-      if (InRange(*st)) Store(wnd, info, *st);
-      return 1;
-    }
-
-    default:
-      return DefWindowProcA(wnd, msg, wParam, lParam);
+    case WM_CREATE: return Picker_OnCreate(info);
+    case WM_DESTROY: return Picker_OnDestroy(info, wParam, lParam);
+    case WM_NCDESTROY: return Picker_OnNcDestroy(info, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETTEXT: return -1;
+    case WM_NCPAINT: return Picker_OnNcPaint(info, wParam, lParam);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return Picker_OnPaint(*info);
+    case WM_PRINTCLIENT: return Picker_OnPrintClient(*info, wParam);
+    case WM_ENABLE: return Picker_OnEnable(info);
+    case WM_SETFONT: return Picker_OnSetFont(info, wParam, lParam);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(info->font);
+    case WM_SETFOCUS: return Picker_OnSetFocus(info);
+    case WM_KILLFOCUS: return Picker_OnKillFocus(info, wParam);
+    case WM_LBUTTONDOWN: return Picker_OnLButtonDown(info, lParam);
+    case WM_KEYDOWN: return Picker_OnKeyDown(info, wParam, lParam);
+    case WM_SYSKEYDOWN: return Picker_OnSysKeyDown(info, wParam, lParam);
+    case WM_CHAR: return Picker_OnChar(info, wParam);
+    case WM_NOTIFY: return Picker_OnNotify(info, lParam);
+    case DTM_GETSYSTEMTIME: return Picker_OnGetSystemTime(*info, lParam);
+    case DTM_SETSYSTEMTIME: return Picker_OnSetSystemTime(info, wParam, lParam);
+    case DTM_GETRANGE: return Picker_OnGetRange(*info, lParam);
+    case DTM_SETRANGE: return Picker_OnSetRange(info, wParam, lParam);
+    case DTM_GETMONTHCAL: return reinterpret_cast<LRESULT>(info->calendar);
+    default: return DefWindowProcA(wnd, msg, wParam, lParam);
   }
 }
 

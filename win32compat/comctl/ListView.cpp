@@ -1,7 +1,7 @@
 // The "SysListView32" class in report view: one line per item, text and
 // item data, state bits with check boxes as state images
 // (LVS_EX_CHECKBOXES), single or multiple selection, with the
-// notifications Windows sends.
+// notifications Windows sends. Drawing is in ListViewDraw.cpp.
 //
 // Behaviour, as Wine's list view does it:
 // - Every state change goes through one helper: LVN_ITEMCHANGING first
@@ -23,44 +23,75 @@
 //   after LVN_KEYDOWN. A double click sends NM_DBLCLK and LVN_ITEMACTIVATE.
 // - Deleting items sends LVN_DELETEALLITEMS first (destruction too); a zero
 //   answer asks for one LVN_DELETEITEM per item, last first.
-// - Rows are the font height plus one; WS_BORDER becomes WS_EX_CLIENTEDGE.
+// - Rows are the font height plus one; WS_BORDER becomes WS_EX_CLIENTEDGE,
+//   which Wine 8 paints flat.
+// - The vertical scroll bar shows when the rows do not fit (range the
+//   rows, page the rows that fit, position the top row). WM_VSCROLL moves
+//   the top row by a row or a page; SB_THUMBTRACK and SB_THUMBPOSITION both
+//   go to the scroll bar's tracking position; SB_TOP and SB_BOTTOM do
+//   nothing. WM_MOUSEWHEEL scrolls three rows a notch, parts of a notch
+//   adding up (kwctl::WheelRows).
+#include "ListView.h"
+
 #include <algorithm>
 #include <cstring>
-#include <string>
-#include <vector>
 
+#include "ControlDrawing.h"
 #include "ControlSupport.h"
 #include "Controls.h"
 
+namespace kwlistview {
+
+DWORD StyleOf(const Info& info) { return static_cast<DWORD>(GetWindowLongA(info.self, GWL_STYLE)); }
+int Count(const Info& info) { return static_cast<int>(info.items.size()); }
+bool Valid(const Info& info, int index) { return index >= 0 && index < Count(info); }
+bool Checkboxes(const Info& info) { return (info.exStyle & LVS_EX_CHECKBOXES) != 0; }
+
+// No header is drawn (the dialogs use LVS_NOCOLUMNHEADER).
+constexpr int kHeaderHeight = 0;
+
+int PageRows(const Info& info) {
+  RECT rc;
+  GetClientRect(info.self, &rc);
+  int rows = info.itemHeight > 0 ? (rc.bottom - kHeaderHeight) / info.itemHeight : 1;
+  return rows > 0 ? rows : 1;
+}
+
+int RowWidth(const Info& info) {
+  int width = 0;
+  for (int w : info.columns) width += w;
+  if (info.columns.empty()) {
+    RECT rc;
+    GetClientRect(info.self, &rc);
+    width = rc.right;
+  }
+  return width;
+}
+
+RECT Bounds(const Info& info, int index) {
+  RECT rc;
+  rc.left = 0;
+  rc.top = kHeaderHeight + (index - info.top) * info.itemHeight;
+  rc.right = RowWidth(info);
+  rc.bottom = rc.top + info.itemHeight;
+  return rc;
+}
+
+int LabelLeft(const Info& info) { return Checkboxes(info) ? kStateWidth : 0; }
+
+}  // namespace kwlistview
+
 namespace {
 
-// The width Wine's state images (the check boxes) take before the label.
-constexpr int kStateWidth = 15;
-constexpr int kStateImageHeight = 16;
-
-struct Item {
-  std::string text;
-  LPARAM param = 0;
-  UINT state = 0;
-};
-
-struct ListViewInfo {
-  std::vector<Item> items;
-  std::vector<int> columns;  // widths
-  DWORD exStyle = 0;
-  int top = 0;
-  int itemHeight = 14;
-  HFONT font = nullptr;
-  bool focused = false;
-};
-
-DWORD StyleOf(HWND wnd) { return static_cast<DWORD>(GetWindowLongA(wnd, GWL_STYLE)); }
-int Count(const ListViewInfo& info) { return static_cast<int>(info.items.size()); }
-bool Valid(const ListViewInfo& info, int index) { return index >= 0 && index < Count(info); }
-bool Checkboxes(const ListViewInfo& info) { return (info.exStyle & LVS_EX_CHECKBOXES) != 0; }
+using kwlistview::Count;
+using kwlistview::Info;
+using kwlistview::Item;
+using kwlistview::PageRows;
+using kwlistview::StyleOf;
+using kwlistview::Valid;
 
 // ---------------------------------------------------------------------------
-// Notifications
+// Notifications: NMLISTVIEW for item changes, NMITEMACTIVATE for clicks.
 
 LRESULT NotifyItem(HWND wnd, UINT code, int index, UINT newState, UINT oldState, UINT changed,
                    LPARAM param) {
@@ -83,85 +114,65 @@ void NotifyActivate(HWND wnd, UINT code, int index, POINT pt, UINT newState, UIN
   kwctl::NotifyParent(wnd, code, &nm.hdr);
 }
 
-void NotifySimple(HWND wnd, UINT code) {
-  NMHDR nm = {};
-  kwctl::NotifyParent(wnd, code, &nm);
-}
-
 // ---------------------------------------------------------------------------
-// Geometry
+// Scrolling
 
-int HeaderHeight(HWND wnd) {
-  (void)wnd;
-  return 0;  // no header is drawn (the dialogs use LVS_NOCOLUMNHEADER)
-}
-
-int RowWidth(HWND wnd, const ListViewInfo& info) {
-  int width = 0;
-  for (int w : info.columns) width += w;
-  if (info.columns.empty()) {
-    RECT rc;
-    GetClientRect(wnd, &rc);
-    width = rc.right;
-  }
-  return width;
-}
-
-int PageRows(HWND wnd, const ListViewInfo& info) {
-  RECT rc;
-  GetClientRect(wnd, &rc);
-  int rows = info.itemHeight > 0 ? (rc.bottom - HeaderHeight(wnd)) / info.itemHeight : 1;
-  return rows > 0 ? rows : 1;
-}
-
-RECT Bounds(HWND wnd, const ListViewInfo& info, int index) {
-  RECT rc;
-  rc.left = 0;
-  rc.top = HeaderHeight(wnd) + (index - info.top) * info.itemHeight;
-  rc.right = RowWidth(wnd, info);
-  rc.bottom = rc.top + info.itemHeight;
-  return rc;
-}
-
-int LabelLeft(const ListViewInfo& info) { return Checkboxes(info) ? kStateWidth : 0; }
-
-void UpdateScrollBar(HWND wnd, const ListViewInfo& info) {
-  bool needed = Count(info) > PageRows(wnd, info);
-  if (!needed && info.top == 0 && !(StyleOf(wnd) & WS_VSCROLL)) return;
+void UpdateScrollBar(const Info& info) {
+  bool needed = Count(info) > PageRows(info);
+  if (!needed && info.top == 0 && !(StyleOf(info) & WS_VSCROLL)) return;
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   si.nMax = Count(info) > 0 ? Count(info) - 1 : 0;
-  si.nPage = static_cast<UINT>(PageRows(wnd, info));
+  si.nPage = static_cast<UINT>(PageRows(info));
   si.nPos = info.top;
-  SetScrollInfo(wnd, SB_VERT, &si, TRUE);
-  ShowScrollBar(wnd, SB_VERT, needed);
+  SetScrollInfo(info.self, SB_VERT, &si, TRUE);
+  ShowScrollBar(info.self, SB_VERT, needed);
 }
 
-void InvalidateItem(HWND wnd, const ListViewInfo& info, int index) {
-  RECT rc = Bounds(wnd, info, index);
+void InvalidateItem(const Info& info, int index) {
+  RECT rc = kwlistview::Bounds(info, index);
   RECT client;
-  GetClientRect(wnd, &client);
+  GetClientRect(info.self, &client);
   rc.right = client.right;
-  InvalidateRect(wnd, &rc, TRUE);
+  InvalidateRect(info.self, &rc, TRUE);
+}
+
+void SetTop(Info* info, int top) {
+  int maxTop = std::max(0, Count(*info) - PageRows(*info));
+  top = std::max(0, std::min(top, maxTop));
+  if (top == info->top) return;
+  info->top = top;
+  UpdateScrollBar(*info);
+  InvalidateRect(info->self, nullptr, TRUE);
+}
+
+void EnsureVisible(Info* info, int index) {
+  if (!Valid(*info, index)) return;
+  int rows = PageRows(*info);
+  if (index < info->top)
+    SetTop(info, index);
+  else if (index >= info->top + rows)
+    SetTop(info, index - rows + 1);
 }
 
 // ---------------------------------------------------------------------------
-// State changes
+// State changes. Each notifies the parent, which may change or destroy the
+// list: these helpers take the window and look its record up again.
 
 bool ChangeState(HWND wnd, int index, UINT state, UINT mask);
 
 // Clears bits from every item but keep.
 void ClearOthers(HWND wnd, int keep, UINT bits) {
   for (int i = 0;; ++i) {
-    ListViewInfo* info = kwctl::InfoOf<ListViewInfo>(wnd);
+    Info* info = kwctl::InfoOf<Info>(wnd);
     if (!info || i >= Count(*info)) return;
     if (i != keep && (info->items[static_cast<size_t>(i)].state & bits)) ChangeState(wnd, i, 0, bits);
   }
 }
 
 bool ChangeState(HWND wnd, int index, UINT state, UINT mask) {
-  ListViewInfo* info = kwctl::InfoOf<ListViewInfo>(wnd);
+  Info* info = kwctl::InfoOf<Info>(wnd);
   if (!info || !Valid(*info, index)) return false;
   Item& item = info->items[static_cast<size_t>(index)];
   UINT oldState = item.state;
@@ -170,75 +181,65 @@ bool ChangeState(HWND wnd, int index, UINT state, UINT mask) {
   if (NotifyItem(wnd, LVN_ITEMCHANGING, index, newState, oldState, LVIF_STATE, param)) return false;
   if (newState == oldState) return true;
   UINT exclusive = 0;
-  if ((newState & LVIS_SELECTED) && !(oldState & LVIS_SELECTED) && (StyleOf(wnd) & LVS_SINGLESEL))
+  if ((newState & LVIS_SELECTED) && !(oldState & LVIS_SELECTED) && (GetWindowLongA(wnd, GWL_STYLE) & LVS_SINGLESEL))
     exclusive |= LVIS_SELECTED;
   if ((newState & LVIS_FOCUSED) && !(oldState & LVIS_FOCUSED)) exclusive |= LVIS_FOCUSED;
   if (exclusive) ClearOthers(wnd, index, exclusive);
-  info = kwctl::InfoOf<ListViewInfo>(wnd);
+  info = kwctl::InfoOf<Info>(wnd);
   if (!info || !Valid(*info, index)) return false;
   info->items[static_cast<size_t>(index)].state = newState;
-  InvalidateItem(wnd, *info, index);
+  InvalidateItem(*info, index);
   NotifyItem(wnd, LVN_ITEMCHANGED, index, newState, oldState, LVIF_STATE, param);
   return true;
 }
 
+// Changes the state of every item, one after the other.
+void ChangeAll(HWND wnd, UINT state, UINT mask, bool onlySelected) {
+  for (int i = 0;; ++i) {
+    Info* info = kwctl::InfoOf<Info>(wnd);
+    if (!info || i >= Count(*info)) return;
+    if (!onlySelected || (info->items[static_cast<size_t>(i)].state & LVIS_SELECTED)) ChangeState(wnd, i, state, mask);
+  }
+}
+
 void ToggleCheck(HWND wnd, int index) {
-  ListViewInfo* info = kwctl::InfoOf<ListViewInfo>(wnd);
-  if (!info || !Valid(*info, index) || !Checkboxes(*info)) return;
+  Info* info = kwctl::InfoOf<Info>(wnd);
+  if (!info || !Valid(*info, index) || !kwlistview::Checkboxes(*info)) return;
   UINT image = (info->items[static_cast<size_t>(index)].state & LVIS_STATEIMAGEMASK) >> 12;
   ChangeState(wnd, index, INDEXTOSTATEIMAGEMASK(image == 2 ? 1u : 2u), LVIS_STATEIMAGEMASK);
 }
 
-int FocusedItem(const ListViewInfo& info) {
+int FocusedItem(const Info& info) {
   for (int i = 0; i < Count(info); ++i)
     if (info.items[static_cast<size_t>(i)].state & LVIS_FOCUSED) return i;
   return -1;
 }
 
-void SetTop(HWND wnd, ListViewInfo* info, int top) {
-  int maxTop = std::max(0, Count(*info) - PageRows(wnd, *info));
-  top = std::max(0, std::min(top, maxTop));
-  if (top == info->top) return;
-  info->top = top;
-  UpdateScrollBar(wnd, *info);
-  InvalidateRect(wnd, nullptr, TRUE);
-}
-
-void EnsureVisible(HWND wnd, ListViewInfo* info, int index) {
-  if (!Valid(*info, index)) return;
-  int rows = PageRows(wnd, *info);
-  if (index < info->top)
-    SetTop(wnd, info, index);
-  else if (index >= info->top + rows)
-    SetTop(wnd, info, index - rows + 1);
-}
-
 // Focuses and selects index (the keyboard and label clicks).
 void SelectAndFocus(HWND wnd, int index) {
-  ListViewInfo* info = kwctl::InfoOf<ListViewInfo>(wnd);
+  Info* info = kwctl::InfoOf<Info>(wnd);
   if (!info || !Valid(*info, index)) return;
-  if (StyleOf(wnd) & LVS_SINGLESEL) {
+  if (StyleOf(*info) & LVS_SINGLESEL) {
     // Deselecting the others comes first for a click.
-    for (int i = 0; i < Count(*info); ++i) {
-      if (i != index && (info->items[static_cast<size_t>(i)].state & LVIS_SELECTED)) {
-        ChangeState(wnd, i, 0, LVIS_SELECTED);
-        info = kwctl::InfoOf<ListViewInfo>(wnd);
-        if (!info) return;
-      }
+    for (int i = 0;; ++i) {
+      info = kwctl::InfoOf<Info>(wnd);
+      if (!info || i >= Count(*info)) break;
+      if (i != index && (info->items[static_cast<size_t>(i)].state & LVIS_SELECTED)) ChangeState(wnd, i, 0, LVIS_SELECTED);
     }
   }
   ChangeState(wnd, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  info = kwctl::InfoOf<ListViewInfo>(wnd);
-  if (info) EnsureVisible(wnd, info, index);
+  info = kwctl::InfoOf<Info>(wnd);
+  if (info) EnsureVisible(info, index);
 }
 
-int HitTest(HWND wnd, const ListViewInfo& info, POINT pt, UINT* flags) {
+int HitTest(const Info& info, POINT pt, UINT* flags) {
   *flags = LVHT_NOWHERE;
-  int y = pt.y - HeaderHeight(wnd);
+  int y = pt.y - kwlistview::kHeaderHeight;
   if (y < 0 || info.itemHeight <= 0) return -1;
   int index = info.top + y / info.itemHeight;
-  if (!Valid(info, index) || pt.x < 0 || pt.x >= RowWidth(wnd, info)) return -1;
-  *flags = (Checkboxes(info) && pt.x < kStateWidth) ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+  if (!Valid(info, index) || pt.x < 0 || pt.x >= kwlistview::RowWidth(info)) return -1;
+  *flags = (kwlistview::Checkboxes(info) && pt.x < kwlistview::kStateWidth) ? LVHT_ONITEMSTATEICON
+                                                                           : LVHT_ONITEMLABEL;
   return index;
 }
 
@@ -259,144 +260,159 @@ std::string TextArg(LPCSTR text) {
   return text;
 }
 
-LRESULT InsertItem(HWND wnd, ListViewInfo* info, const LVITEMA* lvi) {
-  if (!lvi || lvi->iItem < 0 || lvi->iSubItem != 0) return -1;
-  int index = std::min(lvi->iItem, Count(*info));
-  Item item;
-  if (lvi->mask & LVIF_TEXT) item.text = TextArg(lvi->pszText);
-  if (lvi->mask & LVIF_PARAM) item.param = lvi->lParam;
-  if (lvi->mask & LVIF_STATE) item.state = lvi->state & lvi->stateMask;
-  if (Checkboxes(*info) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
-  info->items.insert(info->items.begin() + index, item);
-  UpdateScrollBar(wnd, *info);
-  InvalidateRect(wnd, nullptr, TRUE);
-  NotifyItem(wnd, LVN_INSERTITEM, index, 0, 0, 0, item.param);
-  return index;
-}
-
-bool DeleteItem(HWND wnd, int index) {
-  ListViewInfo* info = kwctl::InfoOf<ListViewInfo>(wnd);
-  if (!info || !Valid(*info, index)) return false;
-  Item item = info->items[static_cast<size_t>(index)];
-  UINT cleared = item.state & ~static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED);
-  NotifyItem(wnd, LVN_ITEMCHANGING, index, cleared, item.state, LVIF_STATE, item.param);
-  NotifyItem(wnd, LVN_DELETEITEM, index, 0, 0, 0, item.param);
-  info = kwctl::InfoOf<ListViewInfo>(wnd);
-  if (!info || !Valid(*info, index)) return false;
-  info->items.erase(info->items.begin() + index);
-  SetTop(wnd, info, info->top);
-  UpdateScrollBar(wnd, *info);
-  InvalidateRect(wnd, nullptr, TRUE);
-  return true;
-}
-
 void DeleteAll(HWND wnd) {
-  ListViewInfo* info = kwctl::InfoOf<ListViewInfo>(wnd);
+  Info* info = kwctl::InfoOf<Info>(wnd);
   if (!info || info->items.empty()) return;
   bool quiet = NotifyItem(wnd, LVN_DELETEALLITEMS, -1, 0, 0, 0, 0) != 0;
-  info = kwctl::InfoOf<ListViewInfo>(wnd);
-  if (!info) return;
+  if (!kwctl::Alive(wnd, info)) return;
   if (!quiet) {
     for (int i = Count(*info) - 1; i >= 0; --i) {
       NotifyItem(wnd, LVN_DELETEITEM, i, 0, 0, 0, info->items[static_cast<size_t>(i)].param);
-      info = kwctl::InfoOf<ListViewInfo>(wnd);
-      if (!info || i > Count(*info)) return;
+      if (!kwctl::Alive(wnd, info) || i > Count(*info)) return;
     }
   }
   info->items.clear();
   info->top = 0;
-  UpdateScrollBar(wnd, *info);
+  UpdateScrollBar(*info);
   InvalidateRect(wnd, nullptr, TRUE);
 }
 
 // ---------------------------------------------------------------------------
-// Drawing
+// Message handlers
 
-void Paint(HWND wnd, HDC dc, const ListViewInfo& info) {
-  kwctl::FontScope font(dc, info.font);
-  RECT client;
-  GetClientRect(wnd, &client);
-  bool enabled = IsWindowEnabled(wnd) != FALSE;
-  int oldMode = SetBkMode(dc, TRANSPARENT);
-  COLORREF oldColor = GetTextColor(dc);
-  for (int i = info.top; i < Count(info); ++i) {
-    RECT row = Bounds(wnd, info, i);
-    if (row.top >= client.bottom) break;
-    const Item& item = info.items[static_cast<size_t>(i)];
-    if (Checkboxes(info)) {
-      RECT box = {row.left + 1, row.top + (row.bottom - row.top - 13) / 2, 0, 0};
-      box.right = box.left + 13;
-      box.bottom = box.top + 13;
-      UINT image = (item.state & LVIS_STATEIMAGEMASK) >> 12;
-      if (image == 1 || image == 2)
-        DrawFrameControl(dc, &box, DFC_BUTTON,
-                         DFCS_BUTTONCHECK | DFCS_FLAT | (image == 2 ? DFCS_CHECKED : 0));
-    }
-    RECT label = row;
-    label.left = LabelLeft(info);
-    if (!info.columns.empty()) label.right = std::min<LONG>(label.right, info.columns[0]);
-    RECT text = label;
-    text.left += 2;
-    text.right -= 2;
-    RECT extent = text;
-    DrawTextA(dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent,
-              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-    RECT mark = {label.left, row.top, std::min(label.right, extent.right + 2), row.bottom};
-    bool highlighted = (item.state & LVIS_SELECTED) &&
-                       (info.focused || (StyleOf(wnd) & LVS_SHOWSELALWAYS));
-    if (highlighted) FillRect(dc, &mark, GetSysColorBrush(info.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-    SetTextColor(dc, GetSysColor(!enabled                         ? COLOR_GRAYTEXT
-                                 : highlighted && info.focused ? COLOR_HIGHLIGHTTEXT
-                                                               : COLOR_WINDOWTEXT));
-    DrawTextA(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    if (info.focused && (item.state & LVIS_FOCUSED)) DrawFocusRect(dc, &mark);
+LRESULT ListView_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
+  Info* info = new Info();
+  info->self = wnd;
+  kwctl::SetInfo(wnd, info);
+  DWORD style = static_cast<DWORD>(GetWindowLongA(wnd, GWL_STYLE));
+  if (style & WS_BORDER) {
+    SetWindowLongA(wnd, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER)));
+    SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
   }
-  SetBkMode(dc, oldMode);
-  SetTextColor(dc, oldColor);
+  return DefWindowProcA(wnd, WM_NCCREATE, wParam, lParam);
 }
 
-// ---------------------------------------------------------------------------
-// Mouse and keyboard
+LRESULT ListView_OnCreate(Info* info) {
+  info->itemHeight = kwctl::FontHeight(info->self, nullptr, 13) + 1;
+  return 0;
+}
 
-void Click(HWND wnd, ListViewInfo* info, LPARAM lParam, bool doubleClick) {
+LRESULT ListView_OnDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
+  HWND wnd = info->self;
+  DeleteAll(wnd);
+  return DefWindowProcA(wnd, WM_DESTROY, wParam, lParam);
+}
+
+LRESULT ListView_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
+  HWND wnd = info->self;
+  kwctl::SetInfo(wnd, nullptr);
+  delete info;
+  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
+}
+
+LRESULT ListView_OnNcPaint(Info* info, WPARAM wParam, LPARAM lParam) {
+  if (!(GetWindowLongA(info->self, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+    return DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
+  // The scroll bar, if any, is the frame's; the edge is drawn over the rest.
+  LRESULT result = DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
+  kwctl::PaintFlatClientEdge(info->self);
+  return result;
+}
+
+LRESULT ListView_OnEraseBackground(Info* info, WPARAM wParam) {
+  kwlistview::EraseBackground(*info, reinterpret_cast<HDC>(wParam));
+  return 1;
+}
+
+LRESULT ListView_OnPaint(Info* info) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(info->self, &ps);
+  if (dc) kwlistview::Paint(*info, dc);
+  EndPaint(info->self, &ps);
+  return 0;
+}
+
+LRESULT ListView_OnPrintClient(Info* info, WPARAM wParam) {
+  if (!wParam) return 0;
+  HWND wnd = info->self;
+  SendMessageA(wnd, WM_ERASEBKGND, wParam, 0);
+  if (kwctl::Alive(wnd, info)) kwlistview::Paint(*info, reinterpret_cast<HDC>(wParam));
+  return 0;
+}
+
+LRESULT ListView_OnSize(Info* info) {
+  UpdateScrollBar(*info);
+  SetTop(info, info->top);
+  return 0;
+}
+
+LRESULT ListView_OnEnable(Info* info) {
+  InvalidateRect(info->self, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ListView_OnSetFont(Info* info, WPARAM wParam, LPARAM lParam) {
+  info->font = reinterpret_cast<HFONT>(wParam);
+  info->itemHeight = kwctl::FontHeight(info->self, info->font, info->itemHeight - 1) + 1;
+  UpdateScrollBar(*info);
+  if (LOWORD(lParam)) InvalidateRect(info->self, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ListView_OnSetFocus(Info* info) {
+  HWND wnd = info->self;
+  info->focused = true;
+  NMHDR nm = {};
+  kwctl::NotifyParent(wnd, NM_SETFOCUS, &nm);
+  InvalidateRect(wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ListView_OnKillFocus(Info* info) {
+  HWND wnd = info->self;
+  info->focused = false;
+  NMHDR nm = {};
+  kwctl::NotifyParent(wnd, NM_KILLFOCUS, &nm);
+  InvalidateRect(wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ListView_OnClick(Info* info, LPARAM lParam, bool doubleClick) {
+  HWND wnd = info->self;
   POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   UINT flags;
-  int index = HitTest(wnd, *info, pt, &flags);
-  NotifySimple(wnd, NM_RELEASEDCAPTURE);
+  int index = HitTest(*info, pt, &flags);
+  NMHDR released = {};
+  kwctl::NotifyParent(wnd, NM_RELEASEDCAPTURE, &released);
   if (doubleClick) {
     NotifyActivate(wnd, NM_DBLCLK, index, pt, 0, 0);
-    info = kwctl::InfoOf<ListViewInfo>(wnd);
-    if (info && Valid(*info, index)) {
+    if (kwctl::Alive(wnd, info) && Valid(*info, index)) {
       UINT state = info->items[static_cast<size_t>(index)].state;
       NotifyActivate(wnd, LVN_ITEMACTIVATE, index, pt, state, state);
     }
-    return;
+    return 0;
   }
   if (flags == LVHT_ONITEMSTATEICON) {
     NotifyActivate(wnd, NM_CLICK, index, pt, 0, 0);
     ToggleCheck(wnd, index);
-    return;
+    return 0;
   }
-  if (index >= 0) {
+  if (index >= 0)
     SelectAndFocus(wnd, index);
-  } else {
-    for (int i = 0;; ++i) {
-      info = kwctl::InfoOf<ListViewInfo>(wnd);
-      if (!info || i >= Count(*info)) break;
-      if (info->items[static_cast<size_t>(i)].state & LVIS_SELECTED) ChangeState(wnd, i, 0, LVIS_SELECTED);
-    }
-  }
+  else
+    ChangeAll(wnd, 0, LVIS_SELECTED, true);
+  if (!IsWindow(wnd)) return 0;
   if (GetFocus() != wnd) SetFocus(wnd);
   NotifyActivate(wnd, NM_CLICK, index, pt, 0, 0);
+  return 0;
 }
 
-void KeyDown(HWND wnd, ListViewInfo* info, WPARAM key) {
+LRESULT ListView_OnKeyDown(Info* info, WPARAM key) {
+  HWND wnd = info->self;
   NMLVKEYDOWN nm = {};
   nm.wVKey = static_cast<WORD>(key);
   kwctl::NotifyParent(wnd, LVN_KEYDOWN, &nm.hdr);
-  info = kwctl::InfoOf<ListViewInfo>(wnd);
-  if (!info || info->items.empty()) return;
+  if (!kwctl::Alive(wnd, info) || info->items.empty()) return 0;
   int focused = FocusedItem(*info);
   int count = Count(*info);
   int to;
@@ -406,289 +422,275 @@ void KeyDown(HWND wnd, ListViewInfo* info, WPARAM key) {
         ToggleCheck(wnd, focused);
         ChangeState(wnd, focused, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
       }
-      return;
+      return 0;
     case VK_UP: to = focused < 0 ? 0 : focused - 1; break;
     case VK_DOWN: to = focused < 0 ? 0 : focused + 1; break;
     case VK_HOME: to = 0; break;
     case VK_END: to = count - 1; break;
-    case VK_PRIOR: to = focused - PageRows(wnd, *info); break;
-    case VK_NEXT: to = focused + PageRows(wnd, *info); break;
-    default: return;
+    case VK_PRIOR: to = focused - PageRows(*info); break;
+    case VK_NEXT: to = focused + PageRows(*info); break;
+    default: return 0;
   }
   to = std::max(0, std::min(to, count - 1));
   if (to != focused) SelectAndFocus(wnd, to);
+  return 0;
+}
+
+LRESULT ListView_OnVScroll(Info* info, WPARAM wParam) {
+  int top = info->top;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= PageRows(*info); break;
+    case SB_PAGEDOWN: top += PageRows(*info); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO si = {};
+      si.cbSize = sizeof(si);
+      si.fMask = SIF_TRACKPOS;
+      if (!GetScrollInfo(info->self, SB_VERT, &si)) return 0;
+      top = si.nTrackPos;
+      break;
+    }
+    default: return 0;
+  }
+  SetTop(info, top);
+  return 0;
+}
+
+LRESULT ListView_OnMouseWheel(Info* info, WPARAM wParam) {
+  SetTop(info, info->top - kwctl::WheelRows(&info->wheelRemainder, wParam));
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// LVM_ messages
+
+LRESULT ListView_OnInsertItem(Info* info, const LVITEMA* lvi) {
+  if (!lvi || lvi->iItem < 0 || lvi->iSubItem != 0) return -1;
+  int index = std::min(lvi->iItem, Count(*info));
+  Item item;
+  if (lvi->mask & LVIF_TEXT) item.text = TextArg(lvi->pszText);
+  if (lvi->mask & LVIF_PARAM) item.param = lvi->lParam;
+  if (lvi->mask & LVIF_STATE) item.state = lvi->state & lvi->stateMask;
+  if (kwlistview::Checkboxes(*info) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
+  info->items.insert(info->items.begin() + index, item);
+  UpdateScrollBar(*info);
+  InvalidateRect(info->self, nullptr, TRUE);
+  NotifyItem(info->self, LVN_INSERTITEM, index, 0, 0, 0, item.param);
+  return index;
+}
+
+LRESULT ListView_OnDeleteItem(Info* info, int index) {
+  if (!Valid(*info, index)) return FALSE;
+  HWND wnd = info->self;
+  Item item = info->items[static_cast<size_t>(index)];
+  UINT cleared = item.state & ~static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED);
+  NotifyItem(wnd, LVN_ITEMCHANGING, index, cleared, item.state, LVIF_STATE, item.param);
+  NotifyItem(wnd, LVN_DELETEITEM, index, 0, 0, 0, item.param);
+  if (!kwctl::Alive(wnd, info) || !Valid(*info, index)) return FALSE;
+  info->items.erase(info->items.begin() + index);
+  SetTop(info, info->top);
+  UpdateScrollBar(*info);
+  InvalidateRect(wnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT ListView_OnDeleteAllItems(Info* info) {
+  DeleteAll(info->self);
+  return TRUE;
+}
+
+LRESULT ListView_OnGetItem(const Info& info, LVITEMA* lvi) {
+  if (!lvi || !Valid(info, lvi->iItem)) return FALSE;
+  const Item& item = info.items[static_cast<size_t>(lvi->iItem)];
+  if (lvi->mask & LVIF_TEXT) CopyText(lvi->iSubItem == 0 ? item.text : std::string(), lvi->pszText, lvi->cchTextMax);
+  if (lvi->mask & LVIF_PARAM) lvi->lParam = item.param;
+  if (lvi->mask & LVIF_STATE) lvi->state = item.state & lvi->stateMask;
+  return TRUE;
+}
+
+LRESULT ListView_OnSetItem(Info* info, const LVITEMA* lvi) {
+  if (!lvi || !Valid(*info, lvi->iItem)) return FALSE;
+  Item& item = info->items[static_cast<size_t>(lvi->iItem)];
+  if (lvi->iSubItem == 0) {
+    if (lvi->mask & LVIF_TEXT) item.text = TextArg(lvi->pszText);
+    if (lvi->mask & LVIF_PARAM) item.param = lvi->lParam;
+  }
+  InvalidateItem(*info, lvi->iItem);
+  if (lvi->mask & LVIF_STATE) return ChangeState(info->self, lvi->iItem, lvi->state, lvi->stateMask) ? TRUE : FALSE;
+  return TRUE;
+}
+
+LRESULT ListView_OnGetItemText(const Info& info, int index, LVITEMA* lvi) {
+  if (!lvi || !Valid(info, index) || !lvi->pszText || lvi->cchTextMax <= 0) return 0;
+  const std::string text = lvi->iSubItem == 0 ? info.items[static_cast<size_t>(index)].text : std::string();
+  CopyText(text, lvi->pszText, lvi->cchTextMax);
+  return static_cast<LRESULT>(std::min(text.size(), static_cast<size_t>(lvi->cchTextMax)));
+}
+
+LRESULT ListView_OnSetItemText(Info* info, int index, const LVITEMA* lvi) {
+  if (!lvi || !Valid(*info, index)) return FALSE;
+  if (lvi->iSubItem == 0) info->items[static_cast<size_t>(index)].text = TextArg(lvi->pszText);
+  InvalidateItem(*info, index);
+  return TRUE;
+}
+
+LRESULT ListView_OnSetItemState(Info* info, int index, const LVITEMA* lvi) {
+  if (!lvi) return FALSE;
+  if (index == -1) {
+    if ((lvi->stateMask & lvi->state & LVIS_SELECTED) && (StyleOf(*info) & LVS_SINGLESEL)) return FALSE;
+    ChangeAll(info->self, lvi->state, lvi->stateMask, false);
+    return TRUE;
+  }
+  if (!Valid(*info, index)) return FALSE;
+  ChangeState(info->self, index, lvi->state, lvi->stateMask);
+  return TRUE;
+}
+
+LRESULT ListView_OnGetItemState(const Info& info, int index, LPARAM mask) {
+  if (!Valid(info, index)) return 0;
+  return info.items[static_cast<size_t>(index)].state & static_cast<UINT>(mask);
+}
+
+LRESULT ListView_OnGetNextItem(const Info& info, int start, LPARAM lParam) {
+  UINT flags = LOWORD(lParam);
+  for (int i = start + 1; i < Count(info); ++i) {
+    UINT state = info.items[static_cast<size_t>(i)].state;
+    if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED)) continue;
+    if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) continue;
+    return i;
+  }
+  return -1;
+}
+
+LRESULT ListView_OnGetSelectedCount(const Info& info) {
+  int n = 0;
+  for (const Item& item : info.items)
+    if (item.state & LVIS_SELECTED) ++n;
+  return n;
+}
+
+LRESULT ListView_OnGetItemRect(const Info& info, int index, RECT* rc) {
+  if (!rc || !Valid(info, index)) return FALSE;
+  RECT bounds = kwlistview::Bounds(info, index);
+  int labelLeft = kwlistview::LabelLeft(info);
+  switch (rc->left) {
+    case LVIR_BOUNDS:
+      *rc = bounds;
+      return TRUE;
+    case LVIR_ICON:
+      *rc = {labelLeft, bounds.top, labelLeft, bounds.top + kwlistview::kStateImageHeight};
+      return TRUE;
+    case LVIR_LABEL:
+      *rc = bounds;
+      rc->left = labelLeft;
+      return TRUE;
+    case LVIR_SELECTBOUNDS:
+      *rc = kwlistview::SelectionBounds(info, index);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT ListView_OnHitTest(const Info& info, LVHITTESTINFO* hit) {
+  if (!hit) return -1;
+  hit->iItem = HitTest(info, hit->pt, &hit->flags);
+  hit->iSubItem = 0;
+  return hit->iItem;
+}
+
+LRESULT ListView_OnEnsureVisible(Info* info, int index) {
+  if (!Valid(*info, index)) return FALSE;
+  EnsureVisible(info, index);
+  return TRUE;
+}
+
+LRESULT ListView_OnInsertColumn(Info* info, WPARAM wParam, const LVCOLUMNA* col) {
+  if (!col) return -1;
+  int index = std::max(0, std::min(static_cast<int>(wParam), static_cast<int>(info->columns.size())));
+  info->columns.insert(info->columns.begin() + index, (col->mask & LVCF_WIDTH) ? col->cx : 0);
+  InvalidateRect(info->self, nullptr, TRUE);
+  return index;
+}
+
+LRESULT ListView_OnGetColumnWidth(const Info& info, WPARAM wParam) {
+  size_t index = static_cast<size_t>(wParam);
+  return index < info.columns.size() ? info.columns[index] : 0;
+}
+
+LRESULT ListView_OnSetColumnWidth(Info* info, WPARAM wParam, LPARAM lParam) {
+  size_t index = static_cast<size_t>(wParam);
+  if (index >= info->columns.size()) return FALSE;
+  info->columns[index] = static_cast<short>(LOWORD(lParam));
+  InvalidateRect(info->self, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT ListView_OnSetExtendedStyle(Info* info, WPARAM wParam, LPARAM lParam) {
+  HWND wnd = info->self;
+  DWORD old = info->exStyle;
+  DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+  info->exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+  if ((info->exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES))
+    ChangeAll(wnd, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK, false);
+  InvalidateRect(wnd, nullptr, TRUE);
+  return static_cast<LRESULT>(old);
 }
 
 LRESULT CALLBACK ListViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ListViewInfo* info = kwctl::InfoOf<ListViewInfo>(wnd);
-  if (msg == WM_NCCREATE) {
-    if (!info) {
-      info = new ListViewInfo();
-      kwctl::SetInfo(wnd, info);
-    }
-    DWORD style = StyleOf(wnd);
-    if (style & WS_BORDER) {
-      SetWindowLongA(wnd, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER)));
-      SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-    }
+  Info* info = kwctl::InfoOf<Info>(wnd);
+  if (!info) {
+    if (msg == WM_NCCREATE) return ListView_OnNcCreate(wnd, wParam, lParam);
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
-  if (!info) return DefWindowProcA(wnd, msg, wParam, lParam);
-
+  int index = static_cast<int>(wParam);
+  LVITEMA* item = reinterpret_cast<LVITEMA*>(lParam);
   switch (msg) {
-    case WM_CREATE:
-      info->itemHeight = kwctl::FontHeight(wnd, nullptr, 13) + 1;
-      return 0;
-    case WM_DESTROY:
-      DeleteAll(wnd);
-      return DefWindowProcA(wnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-      kwctl::SetInfo(wnd, nullptr);
-      delete info;
-      return DefWindowProcA(wnd, msg, wParam, lParam);
-
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-
-    case WM_ERASEBKGND: {
-      RECT rc;
-      GetClientRect(wnd, &rc);
-      FillRect(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(COLOR_WINDOW));
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(wnd, &ps);
-      if (dc) Paint(wnd, dc, *info);
-      EndPaint(wnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      if (wParam) {
-        SendMessageA(wnd, WM_ERASEBKGND, wParam, 0);
-        Paint(wnd, reinterpret_cast<HDC>(wParam), *info);
-      }
-      return 0;
-    case WM_SIZE:
-      UpdateScrollBar(wnd, *info);
-      SetTop(wnd, info, info->top);
-      return 0;
-    case WM_ENABLE:
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_SETFONT:
-      info->font = reinterpret_cast<HFONT>(wParam);
-      info->itemHeight = kwctl::FontHeight(wnd, info->font, info->itemHeight - 1) + 1;
-      UpdateScrollBar(wnd, *info);
-      if (LOWORD(lParam)) InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(info->font);
-
-    case WM_SETFOCUS:
-      info->focused = true;
-      NotifySimple(wnd, NM_SETFOCUS);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_KILLFOCUS:
-      info->focused = false;
-      NotifySimple(wnd, NM_KILLFOCUS);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-
-    case WM_LBUTTONDOWN:
-      Click(wnd, info, lParam, false);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      Click(wnd, info, lParam, true);
-      return 0;
-    case WM_LBUTTONUP:
-      return 0;
-    case WM_KEYDOWN:
-      KeyDown(wnd, info, wParam);
-      return 0;
-    case WM_VSCROLL: {
-      int top = info->top;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= PageRows(wnd, *info); break;
-        case SB_PAGEDOWN: top += PageRows(wnd, *info); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = Count(*info); break;
-        default: return 0;
-      }
-      SetTop(wnd, info, top);
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      SetTop(wnd, info, info->top - 3 * static_cast<short>(HIWORD(wParam)) / 120);
-      return 0;
-
-    case LVM_GETITEMCOUNT:
-      return Count(*info);
-    case LVM_INSERTITEMA:
-      return InsertItem(wnd, info, reinterpret_cast<const LVITEMA*>(lParam));
-    case LVM_DELETEITEM:
-      return DeleteItem(wnd, static_cast<int>(wParam)) ? TRUE : FALSE;
-    case LVM_DELETEALLITEMS:
-      DeleteAll(wnd);
-      return TRUE;
-    case LVM_GETITEMA: {
-      LVITEMA* lvi = reinterpret_cast<LVITEMA*>(lParam);
-      if (!lvi || !Valid(*info, lvi->iItem)) return FALSE;
-      const Item& item = info->items[static_cast<size_t>(lvi->iItem)];
-      if (lvi->mask & LVIF_TEXT) CopyText(lvi->iSubItem == 0 ? item.text : std::string(), lvi->pszText, lvi->cchTextMax);
-      if (lvi->mask & LVIF_PARAM) lvi->lParam = item.param;
-      if (lvi->mask & LVIF_STATE) lvi->state = item.state & lvi->stateMask;
-      return TRUE;
-    }
-    case LVM_SETITEMA: {
-      const LVITEMA* lvi = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!lvi || !Valid(*info, lvi->iItem)) return FALSE;
-      Item& item = info->items[static_cast<size_t>(lvi->iItem)];
-      if (lvi->iSubItem == 0) {
-        if (lvi->mask & LVIF_TEXT) item.text = TextArg(lvi->pszText);
-        if (lvi->mask & LVIF_PARAM) item.param = lvi->lParam;
-      }
-      InvalidateItem(wnd, *info, lvi->iItem);
-      if (lvi->mask & LVIF_STATE) return ChangeState(wnd, lvi->iItem, lvi->state, lvi->stateMask) ? TRUE : FALSE;
-      return TRUE;
-    }
-    case LVM_GETITEMTEXTA: {
-      LVITEMA* lvi = reinterpret_cast<LVITEMA*>(lParam);
-      int index = static_cast<int>(wParam);
-      if (!lvi || !Valid(*info, index) || !lvi->pszText || lvi->cchTextMax <= 0) return 0;
-      const std::string text = lvi->iSubItem == 0 ? info->items[static_cast<size_t>(index)].text : std::string();
-      CopyText(text, lvi->pszText, lvi->cchTextMax);
-      return static_cast<LRESULT>(std::min(text.size(), static_cast<size_t>(lvi->cchTextMax)));
-    }
-    case LVM_SETITEMTEXTA: {
-      const LVITEMA* lvi = reinterpret_cast<const LVITEMA*>(lParam);
-      int index = static_cast<int>(wParam);
-      if (!lvi || !Valid(*info, index)) return FALSE;
-      if (lvi->iSubItem == 0) info->items[static_cast<size_t>(index)].text = TextArg(lvi->pszText);
-      InvalidateItem(wnd, *info, index);
-      return TRUE;
-    }
-    case LVM_SETITEMSTATE: {
-      const LVITEMA* lvi = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!lvi) return FALSE;
-      int index = static_cast<int>(wParam);
-      if (index == -1) {
-        if ((lvi->stateMask & lvi->state & LVIS_SELECTED) && (StyleOf(wnd) & LVS_SINGLESEL)) return FALSE;
-        for (int i = 0;; ++i) {
-          info = kwctl::InfoOf<ListViewInfo>(wnd);
-          if (!info || i >= Count(*info)) break;
-          ChangeState(wnd, i, lvi->state, lvi->stateMask);
-        }
-        return TRUE;
-      }
-      if (!Valid(*info, index)) return FALSE;
-      ChangeState(wnd, index, lvi->state, lvi->stateMask);
-      return TRUE;
-    }
-    case LVM_GETITEMSTATE: {
-      int index = static_cast<int>(wParam);
-      if (!Valid(*info, index)) return 0;
-      return info->items[static_cast<size_t>(index)].state & static_cast<UINT>(lParam);
-    }
-    case LVM_GETNEXTITEM: {
-      int start = static_cast<int>(wParam);
-      UINT flags = LOWORD(lParam);
-      for (int i = start + 1; i < Count(*info); ++i) {
-        UINT state = info->items[static_cast<size_t>(i)].state;
-        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED)) continue;
-        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) continue;
-        return i;
-      }
-      return -1;
-    }
-    case LVM_GETSELECTEDCOUNT: {
-      int n = 0;
-      for (const Item& item : info->items)
-        if (item.state & LVIS_SELECTED) ++n;
-      return n;
-    }
-    case LVM_GETITEMRECT: {
-      RECT* rc = reinterpret_cast<RECT*>(lParam);
-      int index = static_cast<int>(wParam);
-      if (!rc || !Valid(*info, index)) return FALSE;
-      RECT bounds = Bounds(wnd, *info, index);
-      switch (rc->left) {
-        case LVIR_BOUNDS:
-          *rc = bounds;
-          break;
-        case LVIR_ICON:
-          *rc = {LabelLeft(*info), bounds.top, LabelLeft(*info), bounds.top + kStateImageHeight};
-          break;
-        case LVIR_LABEL:
-        case LVIR_SELECTBOUNDS:
-          *rc = bounds;
-          rc->left = LabelLeft(*info);
-          break;
-        default:
-          return FALSE;
-      }
-      return TRUE;
-    }
-    case LVM_HITTEST: {
-      LVHITTESTINFO* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
-      if (!hit) return -1;
-      hit->iItem = HitTest(wnd, *info, hit->pt, &hit->flags);
-      hit->iSubItem = 0;
-      return hit->iItem;
-    }
-    case LVM_ENSUREVISIBLE:
-      if (!Valid(*info, static_cast<int>(wParam))) return FALSE;
-      EnsureVisible(wnd, info, static_cast<int>(wParam));
-      return TRUE;
-    case LVM_GETTOPINDEX:
-      return info->top;
-    case LVM_GETCOUNTPERPAGE:
-      return PageRows(wnd, *info);
-
-    case LVM_INSERTCOLUMNA: {
-      const LVCOLUMNA* col = reinterpret_cast<const LVCOLUMNA*>(lParam);
-      if (!col) return -1;
-      int index = std::max(0, std::min(static_cast<int>(wParam), static_cast<int>(info->columns.size())));
-      info->columns.insert(info->columns.begin() + index, (col->mask & LVCF_WIDTH) ? col->cx : 0);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return index;
-    }
-    case LVM_GETCOLUMNWIDTH: {
-      size_t index = static_cast<size_t>(wParam);
-      return index < info->columns.size() ? info->columns[index] : 0;
-    }
-    case LVM_SETCOLUMNWIDTH: {
-      size_t index = static_cast<size_t>(wParam);
-      if (index >= info->columns.size()) return FALSE;
-      info->columns[index] = static_cast<short>(LOWORD(lParam));
-      InvalidateRect(wnd, nullptr, TRUE);
-      return TRUE;
-    }
-
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-      DWORD old = info->exStyle;
-      DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-      info->exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
-      if ((info->exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
-        for (int i = 0;; ++i) {
-          info = kwctl::InfoOf<ListViewInfo>(wnd);
-          if (!info || i >= Count(*info)) break;
-          ChangeState(wnd, i, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
-        }
-      }
-      InvalidateRect(wnd, nullptr, TRUE);
-      return static_cast<LRESULT>(old);
-    }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE:
-      return static_cast<LRESULT>(info->exStyle);
-
-    default:
-      return DefWindowProcA(wnd, msg, wParam, lParam);
+    case WM_CREATE: return ListView_OnCreate(info);
+    case WM_DESTROY: return ListView_OnDestroy(info, wParam, lParam);
+    case WM_NCDESTROY: return ListView_OnNcDestroy(info, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_NCPAINT: return ListView_OnNcPaint(info, wParam, lParam);
+    case WM_ERASEBKGND: return ListView_OnEraseBackground(info, wParam);
+    case WM_PAINT: return ListView_OnPaint(info);
+    case WM_PRINTCLIENT: return ListView_OnPrintClient(info, wParam);
+    case WM_SIZE: return ListView_OnSize(info);
+    case WM_ENABLE: return ListView_OnEnable(info);
+    case WM_SETFONT: return ListView_OnSetFont(info, wParam, lParam);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(info->font);
+    case WM_SETFOCUS: return ListView_OnSetFocus(info);
+    case WM_KILLFOCUS: return ListView_OnKillFocus(info);
+    case WM_LBUTTONDOWN: return ListView_OnClick(info, lParam, false);
+    case WM_LBUTTONDBLCLK: return ListView_OnClick(info, lParam, true);
+    case WM_LBUTTONUP: return 0;
+    case WM_KEYDOWN: return ListView_OnKeyDown(info, wParam);
+    case WM_VSCROLL: return ListView_OnVScroll(info, wParam);
+    case WM_MOUSEWHEEL: return ListView_OnMouseWheel(info, wParam);
+    case LVM_GETITEMCOUNT: return Count(*info);
+    case LVM_INSERTITEMA: return ListView_OnInsertItem(info, item);
+    case LVM_DELETEITEM: return ListView_OnDeleteItem(info, index);
+    case LVM_DELETEALLITEMS: return ListView_OnDeleteAllItems(info);
+    case LVM_GETITEMA: return ListView_OnGetItem(*info, item);
+    case LVM_SETITEMA: return ListView_OnSetItem(info, item);
+    case LVM_GETITEMTEXTA: return ListView_OnGetItemText(*info, index, item);
+    case LVM_SETITEMTEXTA: return ListView_OnSetItemText(info, index, item);
+    case LVM_SETITEMSTATE: return ListView_OnSetItemState(info, index, item);
+    case LVM_GETITEMSTATE: return ListView_OnGetItemState(*info, index, lParam);
+    case LVM_GETNEXTITEM: return ListView_OnGetNextItem(*info, index, lParam);
+    case LVM_GETSELECTEDCOUNT: return ListView_OnGetSelectedCount(*info);
+    case LVM_GETITEMRECT: return ListView_OnGetItemRect(*info, index, reinterpret_cast<RECT*>(lParam));
+    case LVM_HITTEST: return ListView_OnHitTest(*info, reinterpret_cast<LVHITTESTINFO*>(lParam));
+    case LVM_ENSUREVISIBLE: return ListView_OnEnsureVisible(info, index);
+    case LVM_GETTOPINDEX: return info->top;
+    case LVM_GETCOUNTPERPAGE: return PageRows(*info);
+    case LVM_INSERTCOLUMNA: return ListView_OnInsertColumn(info, wParam, reinterpret_cast<LVCOLUMNA*>(lParam));
+    case LVM_GETCOLUMNWIDTH: return ListView_OnGetColumnWidth(*info, wParam);
+    case LVM_SETCOLUMNWIDTH: return ListView_OnSetColumnWidth(info, wParam, lParam);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: return ListView_OnSetExtendedStyle(info, wParam, lParam);
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(info->exStyle);
+    default: return DefWindowProcA(wnd, msg, wParam, lParam);
   }
 }
 

@@ -342,7 +342,8 @@ BOOL DrawFocusRect(HDC handle, const RECT* rect) {
   if (r.right <= r.left || r.bottom <= r.top) return TRUE;
   auto invert = [&](int x, int y) {
     int bx = x + t.dx, by = y + t.dy;
-    if (((x - r.left + y - r.top) & 1) || bx < t.clip.left || bx >= t.clip.right || by < t.clip.top ||
+    // Every other pixel, counted from the top right corner (Wine).
+    if (((r.right - 1 - x + y - r.top) & 1) || bx < t.clip.left || bx >= t.clip.right || by < t.clip.top ||
         by >= t.clip.bottom) {
       return;
     }

@@ -342,6 +342,12 @@ typedef struct tagLVHITTESTINFO {
 #define DTM_SETSYSTEMTIME (DTM_FIRST + 2)
 #define DTM_GETRANGE (DTM_FIRST + 3)
 #define DTM_SETRANGE (DTM_FIRST + 4)
+#define DTM_GETMONTHCAL (DTM_FIRST + 8)
+#define DTM_SETMCFONT (DTM_FIRST + 9)
+#define DTM_GETMCFONT (DTM_FIRST + 10)
+// DTM_SETRANGE and DTM_GETRANGE: which ends of the range are set.
+#define GDTR_MIN 0x0001
+#define GDTR_MAX 0x0002
 
 #define GDT_ERROR (-1)
 #define GDT_VALID 0
@@ -359,6 +365,36 @@ typedef struct tagNMDATETIMECHANGE {
   DWORD dwFlags;
   SYSTEMTIME st;
 } NMDATETIMECHANGE, *LPNMDATETIMECHANGE;
+
+// ---------------------------------------------------------------------------
+// Month calendars ("SysMonthCal32"; MonthCal.cpp), the date picker's
+// drop-down
+
+#define MCS_DAYSTATE 0x0001
+#define MCS_MULTISELECT 0x0002
+#define MCS_WEEKNUMBERS 0x0004
+#define MCS_NOTODAYCIRCLE 0x0008
+#define MCS_NOTODAY 0x0010
+
+#define MCM_FIRST 0x1000
+#define MCM_GETCURSEL (MCM_FIRST + 1)
+#define MCM_SETCURSEL (MCM_FIRST + 2)
+#define MCM_GETMINREQRECT (MCM_FIRST + 9)
+#define MCM_SETTODAY (MCM_FIRST + 12)
+#define MCM_GETTODAY (MCM_FIRST + 13)
+#define MCM_GETRANGE (MCM_FIRST + 17)
+#define MCM_SETRANGE (MCM_FIRST + 18)
+
+#define MCN_FIRST (0U - 746U)
+#define MCN_SELECT (MCN_FIRST)
+#define MCN_SELCHANGE (MCN_FIRST - 3)
+
+// MCN_SELCHANGE, MCN_SELECT.
+typedef struct tagNMSELCHANGE {
+  NMHDR nmhdr;
+  SYSTEMTIME stSelStart;
+  SYSTEMTIME stSelEnd;
+} NMSELCHANGE, *LPNMSELCHANGE;
 
 // Registers the common control classes.
 void InitCommonControls();

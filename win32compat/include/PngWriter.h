@@ -28,4 +28,10 @@ bool KwWritePng(const char* path, const KwPixels& pixels);
 // file cannot be written.
 int KwSaveWindowPng(HWND window, const char* path);
 
+// Writes a part of the screen (screen coordinates) to path as a PNG: every
+// visible top-level window painted, frames included, the younger over the
+// older, on the desktop colour (user/ScreenPicture.cpp). Returns 1 on
+// success, 0 for an empty area or when the file cannot be written.
+int KwSaveScreenPng(const RECT* area, const char* path);
+
 #endif

@@ -119,8 +119,10 @@
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
 
-// WM_MOUSEWHEEL: one notch of the wheel.
+// WM_MOUSEWHEEL: one notch of the wheel, in the high word of wParam.
 #define WHEEL_DELTA 120
+#define WHEEL_PAGESCROLL 0xFFFFFFFFu
+#define GET_WHEEL_DELTA_WPARAM(wp) ((short)HIWORD(wp))
 
 // WM_MOUSEACTIVATE.
 #define MA_ACTIVATE 1
@@ -484,6 +486,7 @@
 // SystemParametersInfoA.
 #define SPI_GETNONCLIENTMETRICS 0x0029
 #define SPI_GETWORKAREA 0x0030
+#define SPI_GETWHEELSCROLLLINES 0x0068
 
 // SendInput.
 #define INPUT_MOUSE 0

@@ -1,12 +1,17 @@
-// What the control files share (Button.cpp, ListBox.cpp, ListView.cpp,
-// DateTimePicker.cpp): where a control keeps its record, how it reaches its
-// parent, and the font and colours it paints with. Not part of the window
-// API.
+// What the control files share (Button, ListBox, ListView, DateTimePicker,
+// MonthCal): where a control keeps its record, how it reaches its parent,
+// the font and colours it paints with, and the mouse wheel. Not part of the
+// window API.
 //
 // Every control keeps one record per window, made at WM_NCCREATE and freed
 // at WM_NCDESTROY, as a pointer in the first extra bytes of the window
 // (cbWndExtra = kInfoBytes). Before WM_NCCREATE and after WM_NCDESTROY the
 // slot is null and the control hands every message to DefWindowProcA.
+//
+// A window procedure only decodes and dispatches: one line per message,
+// calling a handler named for it. A handler that sends a message out (to
+// the parent, or to itself) asks Alive() afterwards before it touches the
+// record again: the parent may have destroyed the control meanwhile.
 #ifndef KW_CONTROL_SUPPORT_H
 #define KW_CONTROL_SUPPORT_H
 
@@ -22,6 +27,10 @@ Info* InfoOf(HWND window) {
 }
 inline void SetInfo(HWND window, void* info) {
   SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(info));
+}
+// Whether window still has the record info (it has not been destroyed).
+inline bool Alive(HWND window, const void* info) {
+  return info && IsWindow(window) && GetWindowLongPtrA(window, 0) == reinterpret_cast<LONG_PTR>(info);
 }
 
 // The window a control notifies: its parent.
@@ -45,6 +54,14 @@ inline LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {
   HWND parent = NotifyTarget(control);
   if (!parent) return 0;
   return SendMessageA(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+// A message with a record for the parent (WM_DRAWITEM, WM_MEASUREITEM,
+// WM_DELETEITEM); answers the parent's answer, 0 without a parent.
+inline LRESULT SendToParent(HWND control, UINT message, WPARAM wParam, void* record) {
+  HWND parent = NotifyTarget(control);
+  if (!parent) return 0;
+  return SendMessageA(parent, message, wParam, reinterpret_cast<LPARAM>(record));
 }
 
 // Selects a font into a device context for a scope; a null font leaves the
@@ -89,6 +106,22 @@ inline HBRUSH ParentBrush(HWND control, HDC dc, UINT message, int fallback) {
   return brush ? brush : GetSysColorBrush(fallback);
 }
 
+// The rows one WM_MOUSEWHEEL scrolls by, as Wine's lists count them: the
+// deltas add up in remainder, every WHEEL_DELTA / lines of it is one row
+// (the system's wheel lines, three by default), and what is left over waits
+// for the next notch. Positive: towards the top.
+inline int WheelRows(int* remainder, WPARAM wParam) {
+  UINT lines = 3;
+  DWORD error = GetLastError();
+  if (!SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
+  SetLastError(error);
+  if (lines == 0 || lines == WHEEL_PAGESCROLL) lines = 3;
+  *remainder += GET_WHEEL_DELTA_WPARAM(wParam);
+  int rows = *remainder * static_cast<int>(lines) / WHEEL_DELTA;
+  *remainder -= rows * WHEEL_DELTA / static_cast<int>(lines);
+  return rows;
+}
+
 inline bool Inside(HWND window, LPARAM point) {
   RECT rc;
   if (!GetClientRect(window, &rc)) return false;
@@ -103,5 +136,6 @@ void KwRegisterButtonClass();
 void KwRegisterListBoxClass();
 void KwRegisterListViewClass();
 void KwRegisterDateTimePickerClass();
+void KwRegisterMonthCalClass();
 
 #endif

@@ -1,6 +1,6 @@
 // The "ListBox" class, single selection: plain string lists and owner-drawn
 // ones (fixed item height), with the messages and notifications Windows
-// sends.
+// sends. Drawing is in ListBoxDraw.cpp.
 //
 // Behaviour, as Wine's list box does it:
 // - At creation an owner-drawn list asks its parent for the item height:
@@ -16,236 +16,185 @@
 //   sends LBN_DBLCLK (anywhere). Arrow keys, Home, End, Page Up and Page
 //   Down move the selection and send LBN_SELCHANGE at once. Notifications
 //   need LBS_NOTIFY.
-// - Painting erases with the WM_CTLCOLORLISTBOX brush, then sends one
-//   WM_DRAWITEM (ODA_DRAWENTIRE) per visible row, top to bottom, partly
-//   visible rows included, then ODA_FOCUS for the caret row while the list
-//   has the focus. Selection and focus changes draw only the rows
-//   concerned, straight away, while the list is visible.
+// - Selection and focus changes draw only the rows concerned, straight
+//   away, while the list is visible.
 // - Emptying the list (LB_RESETCONTENT, LB_DELETESTRING, destruction) sends
 //   an owner-drawn list's parent WM_DELETEITEM per item, last item first.
 // - WS_BORDER becomes WS_EX_CLIENTEDGE; the vertical scroll bar shows when
-//   the rows do not fit.
+//   the rows do not fit, its range the rows, its page the rows that fit,
+//   its position the top row.
+// - Scrolling moves the top row and leaves the selection alone: WM_VSCROLL
+//   by a row (SB_LINEUP/DOWN), by the rows that fit (SB_PAGEUP/DOWN), to
+//   the ends (SB_TOP/BOTTOM), to the position in the high word of wParam
+//   (SB_THUMBPOSITION) or to the scroll bar's tracking position while its
+//   thumb is dragged (SB_THUMBTRACK); WM_MOUSEWHEEL by three rows a notch,
+//   parts of a notch adding up (kwctl::WheelRows).
+#include "ListBox.h"
+
 #include <algorithm>
-#include <string>
-#include <vector>
 
 #include "ControlSupport.h"
 #include "Controls.h"
 
-namespace {
+namespace kwlistbox {
 
-struct Item {
-  ULONG_PTR data = 0;
-  std::string text;
-};
-
-struct ListBoxInfo {
-  std::vector<Item> items;
-  int selected = -1;
-  int caret = 0;
-  int top = 0;
-  int itemHeight = 16;
-  HFONT font = nullptr;
-  bool focused = false;
-  bool tracking = false;
-};
-
-DWORD StyleOf(HWND wnd) { return static_cast<DWORD>(GetWindowLongA(wnd, GWL_STYLE)); }
-bool OwnerDrawn(HWND wnd) {
-  return (StyleOf(wnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+DWORD StyleOf(const Info& info) { return static_cast<DWORD>(GetWindowLongA(info.self, GWL_STYLE)); }
+bool OwnerDrawn(const Info& info) {
+  return (StyleOf(info) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
 }
-bool HasStrings(HWND wnd) { return !OwnerDrawn(wnd) || (StyleOf(wnd) & LBS_HASSTRINGS); }
-int Count(const ListBoxInfo& info) { return static_cast<int>(info.items.size()); }
-bool Valid(const ListBoxInfo& info, int index) { return index >= 0 && index < Count(info); }
+int Count(const Info& info) { return static_cast<int>(info.items.size()); }
+bool Valid(const Info& info, int index) { return index >= 0 && index < Count(info); }
 
-void Notify(HWND wnd, int code) {
-  if (StyleOf(wnd) & LBS_NOTIFY) kwctl::CommandNotify(wnd, code);
-}
-
-// Rows that fit wholly in the client area (at least one).
-int PageRows(HWND wnd, const ListBoxInfo& info) {
+int PageRows(const Info& info) {
   RECT rc;
-  GetClientRect(wnd, &rc);
+  GetClientRect(info.self, &rc);
   int rows = info.itemHeight > 0 ? (rc.bottom - rc.top) / info.itemHeight : 1;
   return rows > 0 ? rows : 1;
 }
 
-RECT RowRect(HWND wnd, const ListBoxInfo& info, int index) {
+RECT RowRect(const Info& info, int index) {
   RECT rc;
-  GetClientRect(wnd, &rc);
+  GetClientRect(info.self, &rc);
   rc.top = (index - info.top) * info.itemHeight;
   rc.bottom = rc.top + info.itemHeight;
   return rc;
 }
 
-void UpdateScrollBar(HWND wnd, const ListBoxInfo& info) {
-  if (!(StyleOf(wnd) & WS_VSCROLL) && Count(info) <= PageRows(wnd, info) && info.top == 0) {
+UINT StateOf(const Info& info, int index) {
+  UINT state = index == info.selected ? ODS_SELECTED : 0;
+  if (!IsWindowEnabled(info.self)) state |= ODS_DISABLED;
+  return state;
+}
+
+}  // namespace kwlistbox
+
+namespace {
+
+using kwlistbox::Count;
+using kwlistbox::Info;
+using kwlistbox::Item;
+using kwlistbox::PageRows;
+using kwlistbox::StateOf;
+using kwlistbox::StyleOf;
+using kwlistbox::Valid;
+
+bool HasStrings(const Info& info) {
+  return !kwlistbox::OwnerDrawn(info) || (StyleOf(info) & LBS_HASSTRINGS);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications: WM_COMMAND codes, and the owner-drawn items' records.
+
+void Notify(const Info& info, int code) {
+  if (StyleOf(info) & LBS_NOTIFY) kwctl::CommandNotify(info.self, code);
+}
+
+// WM_DELETEITEM for one owner-drawn row; false when the list is gone.
+bool NotifyDelete(Info* info, int index) {
+  if (!kwlistbox::OwnerDrawn(*info)) return true;
+  DELETEITEMSTRUCT dis = {};
+  dis.CtlType = ODT_LISTBOX;
+  dis.CtlID = static_cast<UINT>(GetDlgCtrlID(info->self));
+  dis.itemID = static_cast<UINT>(index);
+  dis.hwndItem = info->self;
+  dis.itemData = info->items[static_cast<size_t>(index)].data;
+  HWND wnd = info->self;
+  kwctl::SendToParent(wnd, WM_DELETEITEM, dis.CtlID, &dis);
+  return kwctl::Alive(wnd, info);
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling and the selection
+
+void UpdateScrollBar(const Info& info) {
+  HWND wnd = info.self;
+  if (!(StyleOf(info) & WS_VSCROLL) && Count(info) <= PageRows(info) && info.top == 0) {
     ShowScrollBar(wnd, SB_VERT, FALSE);
     return;
   }
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  if (StyleOf(wnd) & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+  if (StyleOf(info) & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
   si.nMin = 0;
   si.nMax = Count(info) > 0 ? Count(info) - 1 : 0;
-  si.nPage = static_cast<UINT>(PageRows(wnd, info));
+  si.nPage = static_cast<UINT>(PageRows(info));
   si.nPos = info.top;
   SetScrollInfo(wnd, SB_VERT, &si, TRUE);
-  ShowScrollBar(wnd, SB_VERT, Count(info) > PageRows(wnd, info));
+  ShowScrollBar(wnd, SB_VERT, Count(info) > PageRows(info));
 }
 
-// ---------------------------------------------------------------------------
-// Drawing
-
-UINT StateOf(HWND wnd, const ListBoxInfo& info, int index) {
-  UINT state = index == info.selected ? ODS_SELECTED : 0;
-  if (!IsWindowEnabled(wnd)) state |= ODS_DISABLED;
-  return state;
-}
-
-void DrawRow(HWND wnd, HDC dc, const ListBoxInfo& info, int index, UINT action, UINT state) {
-  RECT rc = RowRect(wnd, info, index);
-  if (OwnerDrawn(wnd)) {
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_LISTBOX;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(wnd));
-    dis.itemID = static_cast<UINT>(index);
-    dis.itemAction = action;
-    dis.itemState = state;
-    dis.hwndItem = wnd;
-    dis.hDC = dc;
-    dis.rcItem = rc;
-    dis.itemData = info.items[static_cast<size_t>(index)].data;
-    HWND parent = kwctl::NotifyTarget(wnd);
-    if (parent) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-    return;
-  }
-  // A string row: highlight when selected, the focus rectangle over it.
-  if (action == ODA_FOCUS) {
-    DrawFocusRect(dc, &rc);
-    return;
-  }
-  bool selected = (state & ODS_SELECTED) != 0;
-  FillRect(dc, &rc, selected ? GetSysColorBrush(COLOR_HIGHLIGHT)
-                             : kwctl::ParentBrush(wnd, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor((state & ODS_DISABLED) ? COLOR_GRAYTEXT
-                               : selected             ? COLOR_HIGHLIGHTTEXT
-                                                      : COLOR_WINDOWTEXT));
-  RECT text = rc;
-  text.left += 1;
-  const std::string& s = info.items[static_cast<size_t>(index)].text;
-  DrawTextA(dc, s.c_str(), static_cast<int>(s.size()), &text,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-}
-
-// Draws one row now, through the window's device context.
-void RedrawRow(HWND wnd, const ListBoxInfo& info, int index, UINT action, UINT state) {
-  if (!Valid(info, index) || !IsWindowVisible(wnd)) return;
-  int rows = PageRows(wnd, info) + 1;
-  if (index < info.top || index >= info.top + rows) return;
-  HDC dc = GetDC(wnd);
-  if (!dc) return;
-  {
-    kwctl::FontScope font(dc, info.font);
-    DrawRow(wnd, dc, info, index, action, state);
-  }
-  ReleaseDC(wnd, dc);
-}
-
-void Paint(HWND wnd, HDC dc, const ListBoxInfo& info) {
-  kwctl::FontScope font(dc, info.font);
-  RECT rc;
-  GetClientRect(wnd, &rc);
-  for (int i = info.top; i < Count(info); ++i) {
-    RECT row = RowRect(wnd, info, i);
-    if (row.top >= rc.bottom) break;
-    DrawRow(wnd, dc, info, i, ODA_DRAWENTIRE, StateOf(wnd, info, i));
-  }
-  if (info.focused && Valid(info, info.caret))
-    DrawRow(wnd, dc, info, info.caret, ODA_FOCUS, StateOf(wnd, info, info.caret) | ODS_FOCUS);
-}
-
-// ---------------------------------------------------------------------------
-// Behaviour
-
-void SetTop(HWND wnd, ListBoxInfo* info, int top) {
-  int maxTop = std::max(0, Count(*info) - PageRows(wnd, *info));
+void SetTop(Info* info, int top) {
+  int maxTop = std::max(0, Count(*info) - PageRows(*info));
   top = std::max(0, std::min(top, maxTop));
   if (top == info->top) return;
   info->top = top;
-  UpdateScrollBar(wnd, *info);
-  InvalidateRect(wnd, nullptr, TRUE);
+  UpdateScrollBar(*info);
+  InvalidateRect(info->self, nullptr, TRUE);
 }
 
-void EnsureVisible(HWND wnd, ListBoxInfo* info, int index) {
+void EnsureVisible(Info* info, int index) {
   if (!Valid(*info, index)) return;
-  int rows = PageRows(wnd, *info);
+  int rows = PageRows(*info);
   if (index < info->top)
-    SetTop(wnd, info, index);
+    SetTop(info, index);
   else if (index >= info->top + rows)
-    SetTop(wnd, info, index - rows + 1);
+    SetTop(info, index - rows + 1);
 }
 
-void Select(HWND wnd, ListBoxInfo* info, int index) {
-  if (index == info->selected) return;
+bool Select(Info* info, int index) {
+  if (index == info->selected) return true;
   int old = info->selected;
   info->selected = index;
-  if (Valid(*info, old)) RedrawRow(wnd, *info, old, ODA_SELECT, StateOf(wnd, *info, old));
-  if (Valid(*info, index)) RedrawRow(wnd, *info, index, ODA_SELECT, StateOf(wnd, *info, index));
+  if (Valid(*info, old) && !kwlistbox::RedrawRow(info, old, ODA_SELECT, StateOf(*info, old)))
+    return false;
+  if (Valid(*info, index))
+    return kwlistbox::RedrawRow(info, index, ODA_SELECT, StateOf(*info, index));
+  return true;
+}
+
+// Draws the focus rectangle of the caret row on or off.
+bool DrawCaret(Info* info, bool on) {
+  if (!Valid(*info, info->caret)) return true;
+  return kwlistbox::RedrawRow(info, info->caret, ODA_FOCUS,
+                              StateOf(*info, info->caret) | (on ? ODS_FOCUS : 0));
 }
 
 // Moves the caret and the selection to index, drawing as Wine does: the old
 // focus rectangle off, the selection over, the focus rectangle on.
-void MoveTo(HWND wnd, ListBoxInfo* info, int index) {
-  if (info->focused && Valid(*info, info->caret))
-    RedrawRow(wnd, *info, info->caret, ODA_FOCUS, StateOf(wnd, *info, info->caret));
-  Select(wnd, info, index);
+bool MoveTo(Info* info, int index) {
+  if (info->focused && !DrawCaret(info, false)) return false;
+  if (!Select(info, index)) return false;
   info->caret = index;
-  EnsureVisible(wnd, info, index);
-  if (info->focused && Valid(*info, index))
-    RedrawRow(wnd, *info, index, ODA_FOCUS, StateOf(wnd, *info, index) | ODS_FOCUS);
+  EnsureVisible(info, index);
+  return !info->focused || DrawCaret(info, true);
 }
 
-int ItemAt(HWND wnd, const ListBoxInfo& info, int y) {
-  (void)wnd;
+int ItemAt(const Info& info, int y) {
   if (info.itemHeight <= 0 || y < 0) return -1;
   int index = info.top + y / info.itemHeight;
   return Valid(info, index) ? index : -1;
 }
 
-void DeleteNotify(HWND wnd, const ListBoxInfo& info, int index) {
-  if (!OwnerDrawn(wnd)) return;
-  DELETEITEMSTRUCT dis = {};
-  dis.CtlType = ODT_LISTBOX;
-  dis.CtlID = static_cast<UINT>(GetDlgCtrlID(wnd));
-  dis.itemID = static_cast<UINT>(index);
-  dis.hwndItem = wnd;
-  dis.itemData = info.items[static_cast<size_t>(index)].data;
-  HWND parent = kwctl::NotifyTarget(wnd);
-  if (parent) SendMessageA(parent, WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-}
-
-void DeleteAll(HWND wnd, ListBoxInfo* info) {
-  for (int i = Count(*info) - 1; i >= 0; --i) {
-    DeleteNotify(wnd, *info, i);
-    info = kwctl::InfoOf<ListBoxInfo>(wnd);
-    if (!info) return;
-  }
+// Empties the list, WM_DELETEITEM for each row, last first; false when the
+// list is gone.
+bool DeleteAll(Info* info) {
+  for (int i = Count(*info) - 1; i >= 0; --i)
+    if (!NotifyDelete(info, i)) return false;
   info->items.clear();
   info->selected = -1;
   info->caret = 0;
   info->top = 0;
+  return true;
 }
 
-LRESULT Insert(HWND wnd, ListBoxInfo* info, int index, LPARAM value) {
+LRESULT Insert(Info* info, int index, LPARAM value) {
   if (index < 0 || index > Count(*info)) index = Count(*info);
   Item item;
-  if (HasStrings(wnd)) {
+  if (HasStrings(*info)) {
     const char* text = reinterpret_cast<const char*>(value);
     item.text = text ? text : "";
-    if ((StyleOf(wnd) & LBS_SORT) && index == Count(*info)) {
+    if ((StyleOf(*info) & LBS_SORT) && index == Count(*info)) {
       index = 0;
       while (index < Count(*info) && info->items[static_cast<size_t>(index)].text <= item.text) ++index;
     }
@@ -254,312 +203,380 @@ LRESULT Insert(HWND wnd, ListBoxInfo* info, int index, LPARAM value) {
   }
   info->items.insert(info->items.begin() + index, item);
   if (info->selected >= index) ++info->selected;
-  UpdateScrollBar(wnd, *info);
-  InvalidateRect(wnd, nullptr, TRUE);
+  UpdateScrollBar(*info);
+  InvalidateRect(info->self, nullptr, TRUE);
   return index;
 }
 
+// ---------------------------------------------------------------------------
+// Message handlers
+
+LRESULT ListBox_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
+  Info* info = new Info();
+  info->self = wnd;
+  kwctl::SetInfo(wnd, info);
+  DWORD style = static_cast<DWORD>(GetWindowLongA(wnd, GWL_STYLE));
+  if (style & WS_BORDER) {
+    SetWindowLongA(wnd, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER)));
+    SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  }
+  return DefWindowProcA(wnd, WM_NCCREATE, wParam, lParam);
+}
+
+LRESULT ListBox_OnCreate(Info* info) {
+  HWND wnd = info->self;
+  info->itemHeight = kwctl::FontHeight(wnd, nullptr, 16);
+  if (StyleOf(*info) & LBS_OWNERDRAWFIXED) {
+    MEASUREITEMSTRUCT mis = {};
+    mis.CtlType = ODT_LISTBOX;
+    mis.CtlID = static_cast<UINT>(GetDlgCtrlID(wnd));
+    mis.itemID = static_cast<UINT>(-1);
+    mis.itemWidth = 0;
+    mis.itemHeight = static_cast<UINT>(info->itemHeight);
+    kwctl::SendToParent(wnd, WM_MEASUREITEM, mis.CtlID, &mis);
+    if (!kwctl::Alive(wnd, info)) return -1;
+    if (mis.itemHeight > 0 && mis.itemHeight <= 255) info->itemHeight = static_cast<int>(mis.itemHeight);
+  }
+  UpdateScrollBar(*info);
+  return 0;
+}
+
+LRESULT ListBox_OnDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
+  HWND wnd = info->self;
+  DeleteAll(info);
+  return DefWindowProcA(wnd, WM_DESTROY, wParam, lParam);
+}
+
+LRESULT ListBox_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
+  HWND wnd = info->self;
+  kwctl::SetInfo(wnd, nullptr);
+  delete info;
+  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
+}
+
+LRESULT ListBox_OnEraseBackground(Info* info, WPARAM wParam) {
+  kwlistbox::EraseBackground(*info, reinterpret_cast<HDC>(wParam));
+  return 1;
+}
+
+LRESULT ListBox_OnPaint(Info* info) {
+  PAINTSTRUCT ps;
+  HWND wnd = info->self;
+  HDC dc = BeginPaint(wnd, &ps);
+  if (dc) kwlistbox::Paint(info, dc);
+  EndPaint(wnd, &ps);
+  return 0;
+}
+
+LRESULT ListBox_OnPrintClient(Info* info, WPARAM wParam) {
+  if (!wParam) return 0;
+  HWND wnd = info->self;
+  SendMessageA(wnd, WM_ERASEBKGND, wParam, 0);
+  if (kwctl::Alive(wnd, info)) kwlistbox::Paint(info, reinterpret_cast<HDC>(wParam));
+  return 0;
+}
+
+LRESULT ListBox_OnSize(Info* info) {
+  UpdateScrollBar(*info);
+  SetTop(info, info->top);
+  return 0;
+}
+
+LRESULT ListBox_OnEnable(Info* info) {
+  InvalidateRect(info->self, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ListBox_OnSetFont(Info* info, WPARAM wParam, LPARAM lParam) {
+  info->font = reinterpret_cast<HFONT>(wParam);
+  if (!kwlistbox::OwnerDrawn(*info)) info->itemHeight = kwctl::FontHeight(info->self, info->font, info->itemHeight);
+  UpdateScrollBar(*info);
+  if (LOWORD(lParam)) InvalidateRect(info->self, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ListBox_OnSetFocus(Info* info) {
+  info->focused = true;
+  if (!DrawCaret(info, true)) return 0;
+  Notify(*info, LBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT ListBox_OnKillFocus(Info* info) {
+  if (info->tracking) {
+    info->tracking = false;
+    if (GetCapture() == info->self) ReleaseCapture();
+  }
+  if (!DrawCaret(info, false)) return 0;
+  info->focused = false;
+  Notify(*info, LBN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT ListBox_OnLButtonDown(Info* info, LPARAM lParam) {
+  HWND wnd = info->self;
+  if (GetFocus() != wnd) SetFocus(wnd);
+  if (!kwctl::Alive(wnd, info)) return 0;
+  int index = ItemAt(*info, GET_Y_LPARAM(lParam));
+  if (index < 0) return 0;
+  info->tracking = true;
+  SetCapture(wnd);
+  MoveTo(info, index);
+  return 0;
+}
+
+LRESULT ListBox_OnMouseMove(Info* info, LPARAM lParam) {
+  if (!info->tracking || GetCapture() != info->self) return 0;
+  RECT rc;
+  GetClientRect(info->self, &rc);
+  int y = GET_Y_LPARAM(lParam);
+  int index = y < 0 ? info->top - 1 : y >= rc.bottom ? info->top + PageRows(*info) : ItemAt(*info, y);
+  index = std::min(index, Count(*info) - 1);
+  if (Valid(*info, index) && index != info->selected) MoveTo(info, index);
+  return 0;
+}
+
+LRESULT ListBox_OnLButtonUp(Info* info) {
+  if (!info->tracking) return 0;
+  info->tracking = false;
+  if (GetCapture() == info->self) ReleaseCapture();
+  Notify(*info, LBN_SELCHANGE);
+  return 0;
+}
+
+LRESULT ListBox_OnCaptureChanged(Info* info, LPARAM lParam) {
+  if (reinterpret_cast<HWND>(lParam) != info->self) info->tracking = false;
+  return 0;
+}
+
+LRESULT ListBox_OnLButtonDblClk(Info* info) {
+  Notify(*info, LBN_DBLCLK);
+  return 0;
+}
+
+// The row a navigation key moves the selection to from the caret row
+// (before clamping), or kNotNavigation for other keys.
+constexpr int kNotNavigation = -0x10000;
+int ListBox_KeyTarget(const Info& info, int from, WPARAM key) {
+  switch (key) {
+    case VK_UP: return from - 1;
+    case VK_DOWN: return from + 1;
+    case VK_HOME: return 0;
+    case VK_END: return Count(info) - 1;
+    case VK_PRIOR: return from - (PageRows(info) - 1);
+    case VK_NEXT: return from + (PageRows(info) - 1);
+    default: return kNotNavigation;
+  }
+}
+
+LRESULT ListBox_OnKeyDown(Info* info, WPARAM key) {
+  if (Count(*info) == 0) return 0;
+  int from = Valid(*info, info->caret) ? info->caret : 0;
+  int to = ListBox_KeyTarget(*info, from, key);
+  if (to == kNotNavigation) return 0;
+  // With nothing selected, a navigation key selects the caret row itself.
+  if (info->selected < 0) to = from;
+  to = std::max(0, std::min(to, Count(*info) - 1));
+  if (MoveTo(info, to)) Notify(*info, LBN_SELCHANGE);
+  return 0;
+}
+
+LRESULT ListBox_OnVScroll(Info* info, WPARAM wParam) {
+  int top = info->top;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= PageRows(*info); break;
+    case SB_PAGEDOWN: top += PageRows(*info); break;
+    case SB_THUMBPOSITION: top = HIWORD(wParam); break;
+    case SB_THUMBTRACK: {
+      SCROLLINFO si = {};
+      si.cbSize = sizeof(si);
+      si.fMask = SIF_TRACKPOS;
+      if (!GetScrollInfo(info->self, SB_VERT, &si)) return 0;
+      top = si.nTrackPos;
+      break;
+    }
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = Count(*info); break;
+    default: return 0;
+  }
+  SetTop(info, top);
+  return 0;
+}
+
+LRESULT ListBox_OnMouseWheel(Info* info, WPARAM wParam) {
+  SetTop(info, info->top - kwctl::WheelRows(&info->wheelRemainder, wParam));
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// LB_ messages
+
+LRESULT ListBox_OnDeleteString(Info* info, int index) {
+  if (!Valid(*info, index)) return LB_ERR;
+  if (!NotifyDelete(info, index) || !Valid(*info, index)) return LB_ERR;
+  info->items.erase(info->items.begin() + index);
+  if (info->selected == index)
+    info->selected = -1;
+  else if (info->selected > index)
+    --info->selected;
+  if (info->caret >= Count(*info)) info->caret = std::max(0, Count(*info) - 1);
+  SetTop(info, info->top);
+  UpdateScrollBar(*info);
+  InvalidateRect(info->self, nullptr, TRUE);
+  return Count(*info);
+}
+
+LRESULT ListBox_OnResetContent(Info* info) {
+  if (!DeleteAll(info)) return LB_OKAY;
+  UpdateScrollBar(*info);
+  InvalidateRect(info->self, nullptr, TRUE);
+  return LB_OKAY;
+}
+
+LRESULT ListBox_OnSetCurSel(Info* info, int index) {
+  if (index == -1) {
+    Select(info, -1);
+    return LB_ERR;
+  }
+  if (!Valid(*info, index)) return LB_ERR;
+  if (index == info->selected) return index;
+  // The caret moves first (focus rectangles), then the selection.
+  if (info->focused && info->caret != index) {
+    if (!DrawCaret(info, false)) return index;
+    if (!kwlistbox::RedrawRow(info, index, ODA_FOCUS, StateOf(*info, index) | ODS_FOCUS)) return index;
+  }
+  info->caret = index;
+  if (Select(info, index)) EnsureVisible(info, index);
+  return index;
+}
+
+LRESULT ListBox_OnGetSel(const Info& info, int index) {
+  if (!Valid(info, index)) return LB_ERR;
+  return index == info.selected ? 1 : 0;
+}
+
+LRESULT ListBox_OnGetItemData(const Info& info, int index) {
+  if (!Valid(info, index)) return LB_ERR;
+  return static_cast<LRESULT>(info.items[static_cast<size_t>(index)].data);
+}
+
+LRESULT ListBox_OnSetItemData(Info* info, int index, LPARAM data) {
+  if (!Valid(*info, index)) return LB_ERR;
+  info->items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(data);
+  return TRUE;
+}
+
+LRESULT ListBox_OnGetTextLen(const Info& info, int index) {
+  if (!Valid(info, index)) return LB_ERR;
+  if (!HasStrings(info)) return sizeof(ULONG_PTR);
+  return static_cast<LRESULT>(info.items[static_cast<size_t>(index)].text.size());
+}
+
+LRESULT ListBox_OnGetText(const Info& info, int index, LPARAM buffer) {
+  if (!Valid(info, index) || !buffer) return LB_ERR;
+  const Item& item = info.items[static_cast<size_t>(index)];
+  if (!HasStrings(info)) {
+    *reinterpret_cast<ULONG_PTR*>(buffer) = item.data;
+    return sizeof(ULONG_PTR);
+  }
+  char* target = reinterpret_cast<char*>(buffer);
+  std::copy(item.text.begin(), item.text.end(), target);
+  target[item.text.size()] = 0;
+  return static_cast<LRESULT>(item.text.size());
+}
+
+LRESULT ListBox_OnSetItemHeight(Info* info, LPARAM lParam) {
+  if (lParam > 255 || LOWORD(lParam) == 0) return LB_ERR;
+  info->itemHeight = LOWORD(lParam);
+  UpdateScrollBar(*info);
+  SetTop(info, info->top);
+  InvalidateRect(info->self, nullptr, TRUE);
+  return LB_OKAY;
+}
+
+LRESULT ListBox_OnGetItemRect(const Info& info, int index, LPARAM rect) {
+  if (!rect || !(Valid(info, index) || (index == 0 && Count(info) == 0))) return LB_ERR;
+  *reinterpret_cast<RECT*>(rect) = kwlistbox::RowRect(info, index);
+  return 1;
+}
+
+LRESULT ListBox_OnSetTopIndex(Info* info, WPARAM index) {
+  if (!Valid(*info, static_cast<int>(index)) && index != 0) return LB_ERR;
+  SetTop(info, static_cast<int>(index));
+  return LB_OKAY;
+}
+
+LRESULT ListBox_OnSetCaretIndex(Info* info, int index) {
+  if (!Valid(*info, index)) return LB_ERR;
+  info->caret = index;
+  EnsureVisible(info, index);
+  return LB_OKAY;
+}
+
+LRESULT ListBox_OnItemFromPoint(const Info& info, LPARAM lParam) {
+  int x = GET_X_LPARAM(lParam);
+  int y = GET_Y_LPARAM(lParam);
+  RECT rc;
+  GetClientRect(info.self, &rc);
+  if (Count(info) == 0) return MAKELONG(0, 1);
+  int index = info.itemHeight > 0 ? info.top + (y < 0 ? -1 : y / info.itemHeight) : 0;
+  bool outside = x < rc.left || x >= rc.right || y < 0 || index >= Count(info);
+  index = std::max(0, std::min(index, Count(info) - 1));
+  return MAKELONG(index, outside ? 1 : 0);
+}
+
 LRESULT CALLBACK ListBoxProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ListBoxInfo* info = kwctl::InfoOf<ListBoxInfo>(wnd);
-  if (msg == WM_NCCREATE) {
-    if (!info) {
-      info = new ListBoxInfo();
-      kwctl::SetInfo(wnd, info);
-    }
-    DWORD style = StyleOf(wnd);
-    if (style & WS_BORDER) {
-      SetWindowLongA(wnd, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER)));
-      SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-    }
+  Info* info = kwctl::InfoOf<Info>(wnd);
+  if (!info) {
+    if (msg == WM_NCCREATE) return ListBox_OnNcCreate(wnd, wParam, lParam);
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
-  if (!info) return DefWindowProcA(wnd, msg, wParam, lParam);
-
+  int index = static_cast<int>(wParam);
   switch (msg) {
-    case WM_CREATE: {
-      info->itemHeight = kwctl::FontHeight(wnd, nullptr, 16);
-      if (StyleOf(wnd) & LBS_OWNERDRAWFIXED) {
-        MEASUREITEMSTRUCT mis = {};
-        mis.CtlType = ODT_LISTBOX;
-        mis.CtlID = static_cast<UINT>(GetDlgCtrlID(wnd));
-        mis.itemID = static_cast<UINT>(-1);
-        mis.itemWidth = 0;
-        mis.itemHeight = static_cast<UINT>(info->itemHeight);
-        HWND parent = kwctl::NotifyTarget(wnd);
-        if (parent) SendMessageA(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-        info = kwctl::InfoOf<ListBoxInfo>(wnd);
-        if (!info) return -1;
-        if (mis.itemHeight > 0 && mis.itemHeight <= 255) info->itemHeight = static_cast<int>(mis.itemHeight);
-      }
-      UpdateScrollBar(wnd, *info);
-      return 0;
-    }
-    case WM_DESTROY:
-      DeleteAll(wnd, info);
-      return DefWindowProcA(wnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-      kwctl::SetInfo(wnd, nullptr);
-      delete info;
-      return DefWindowProcA(wnd, msg, wParam, lParam);
-
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-
-    case WM_ERASEBKGND: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      RECT rc;
-      GetClientRect(wnd, &rc);
-      FillRect(dc, &rc, kwctl::ParentBrush(wnd, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(wnd, &ps);
-      if (dc) Paint(wnd, dc, *info);
-      EndPaint(wnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      if (wParam) {
-        SendMessageA(wnd, WM_ERASEBKGND, wParam, 0);
-        Paint(wnd, reinterpret_cast<HDC>(wParam), *info);
-      }
-      return 0;
-
-    case WM_SIZE:
-      UpdateScrollBar(wnd, *info);
-      SetTop(wnd, info, info->top);
-      return 0;
-    case WM_ENABLE:
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_SETFONT:
-      info->font = reinterpret_cast<HFONT>(wParam);
-      if (!OwnerDrawn(wnd)) info->itemHeight = kwctl::FontHeight(wnd, info->font, info->itemHeight);
-      UpdateScrollBar(wnd, *info);
-      if (LOWORD(lParam)) InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(info->font);
-
-    case WM_SETFOCUS:
-      info->focused = true;
-      if (Valid(*info, info->caret))
-        RedrawRow(wnd, *info, info->caret, ODA_FOCUS, StateOf(wnd, *info, info->caret) | ODS_FOCUS);
-      Notify(wnd, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      if (info->tracking) {
-        info->tracking = false;
-        if (GetCapture() == wnd) ReleaseCapture();
-      }
-      if (Valid(*info, info->caret))
-        RedrawRow(wnd, *info, info->caret, ODA_FOCUS, StateOf(wnd, *info, info->caret));
-      info->focused = false;
-      Notify(wnd, LBN_KILLFOCUS);
-      return 0;
-
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != wnd) SetFocus(wnd);
-      info = kwctl::InfoOf<ListBoxInfo>(wnd);
-      if (!info) return 0;
-      int index = ItemAt(wnd, *info, GET_Y_LPARAM(lParam));
-      if (index < 0) return 0;
-      info->tracking = true;
-      SetCapture(wnd);
-      MoveTo(wnd, info, index);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (info->tracking && GetCapture() == wnd) {
-        RECT rc;
-        GetClientRect(wnd, &rc);
-        int y = GET_Y_LPARAM(lParam);
-        int index = y < 0 ? info->top - 1 : y >= rc.bottom ? info->top + PageRows(wnd, *info) : ItemAt(wnd, *info, y);
-        index = std::min(index, Count(*info) - 1);
-        if (Valid(*info, index) && index != info->selected) MoveTo(wnd, info, index);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (info->tracking) {
-        info->tracking = false;
-        if (GetCapture() == wnd) ReleaseCapture();
-        Notify(wnd, LBN_SELCHANGE);
-      }
-      return 0;
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != wnd) info->tracking = false;
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      Notify(wnd, LBN_DBLCLK);
-      return 0;
-
-    case WM_KEYDOWN: {
-      int count = Count(*info);
-      if (count == 0) return 0;
-      int from = Valid(*info, info->caret) ? info->caret : 0;
-      int to;
-      switch (wParam) {
-        case VK_UP: to = from - 1; break;
-        case VK_DOWN: to = from + 1; break;
-        case VK_HOME: to = 0; break;
-        case VK_END: to = count - 1; break;
-        case VK_PRIOR: to = from - (PageRows(wnd, *info) - 1); break;
-        case VK_NEXT: to = from + (PageRows(wnd, *info) - 1); break;
-        default: return 0;
-      }
-      to = std::max(0, std::min(to, count - 1));
-      MoveTo(wnd, info, to);
-      Notify(wnd, LBN_SELCHANGE);
-      return 0;
-    }
-
-    case WM_VSCROLL: {
-      int top = info->top;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= PageRows(wnd, *info); break;
-        case SB_PAGEDOWN: top += PageRows(wnd, *info); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = Count(*info); break;
-        default: return 0;
-      }
-      SetTop(wnd, info, top);
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      SetTop(wnd, info, info->top - 3 * static_cast<short>(HIWORD(wParam)) / 120);
-      return 0;
-
-    case LB_ADDSTRING:
-      return Insert(wnd, info, -1, lParam);
-    case LB_INSERTSTRING:
-      return Insert(wnd, info, static_cast<int>(wParam), lParam);
-    case LB_DELETESTRING: {
-      int index = static_cast<int>(wParam);
-      if (!Valid(*info, index)) return LB_ERR;
-      DeleteNotify(wnd, *info, index);
-      info = kwctl::InfoOf<ListBoxInfo>(wnd);
-      if (!info || !Valid(*info, index)) return LB_ERR;
-      info->items.erase(info->items.begin() + index);
-      if (info->selected == index) info->selected = -1;
-      else if (info->selected > index) --info->selected;
-      if (info->caret >= Count(*info)) info->caret = std::max(0, Count(*info) - 1);
-      SetTop(wnd, info, info->top);
-      UpdateScrollBar(wnd, *info);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return Count(*info);
-    }
-    case LB_RESETCONTENT:
-      DeleteAll(wnd, info);
-      info = kwctl::InfoOf<ListBoxInfo>(wnd);
-      if (!info) return LB_OKAY;
-      UpdateScrollBar(wnd, *info);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return LB_OKAY;
-    case LB_GETCOUNT:
-      return Count(*info);
-    case LB_GETCURSEL:
-      return info->selected;
-    case LB_SETCURSEL: {
-      int index = static_cast<int>(wParam);
-      if (index == -1) {
-        Select(wnd, info, -1);
-        return LB_ERR;
-      }
-      if (!Valid(*info, index)) return LB_ERR;
-      if (index != info->selected) {
-        // The caret moves first (focus rectangles), then the selection.
-        if (info->focused && info->caret != index) {
-          if (Valid(*info, info->caret))
-            RedrawRow(wnd, *info, info->caret, ODA_FOCUS, StateOf(wnd, *info, info->caret));
-          RedrawRow(wnd, *info, index, ODA_FOCUS, StateOf(wnd, *info, index) | ODS_FOCUS);
-        }
-        info->caret = index;
-        Select(wnd, info, index);
-        EnsureVisible(wnd, info, index);
-      }
-      return index;
-    }
-    case LB_GETSEL: {
-      int index = static_cast<int>(wParam);
-      if (!Valid(*info, index)) return LB_ERR;
-      return index == info->selected ? 1 : 0;
-    }
-    case LB_GETITEMDATA: {
-      int index = static_cast<int>(wParam);
-      if (!Valid(*info, index)) return LB_ERR;
-      return static_cast<LRESULT>(info->items[static_cast<size_t>(index)].data);
-    }
-    case LB_SETITEMDATA: {
-      int index = static_cast<int>(wParam);
-      if (!Valid(*info, index)) return LB_ERR;
-      info->items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
-      return TRUE;
-    }
-    case LB_GETTEXTLEN: {
-      int index = static_cast<int>(wParam);
-      if (!Valid(*info, index)) return LB_ERR;
-      if (!HasStrings(wnd)) return sizeof(ULONG_PTR);
-      return static_cast<LRESULT>(info->items[static_cast<size_t>(index)].text.size());
-    }
-    case LB_GETTEXT: {
-      int index = static_cast<int>(wParam);
-      if (!Valid(*info, index) || !lParam) return LB_ERR;
-      const Item& item = info->items[static_cast<size_t>(index)];
-      if (!HasStrings(wnd)) {
-        *reinterpret_cast<ULONG_PTR*>(lParam) = item.data;
-        return sizeof(ULONG_PTR);
-      }
-      std::copy(item.text.begin(), item.text.end(), reinterpret_cast<char*>(lParam));
-      reinterpret_cast<char*>(lParam)[item.text.size()] = 0;
-      return static_cast<LRESULT>(item.text.size());
-    }
-    case LB_SETITEMHEIGHT:
-      if (lParam > 255 || LOWORD(lParam) == 0) return LB_ERR;
-      info->itemHeight = LOWORD(lParam);
-      UpdateScrollBar(wnd, *info);
-      SetTop(wnd, info, info->top);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return LB_OKAY;
-    case LB_GETITEMHEIGHT:
-      return info->itemHeight;
-    case LB_GETITEMRECT: {
-      int index = static_cast<int>(wParam);
-      if (!lParam || !(Valid(*info, index) || (index == 0 && Count(*info) == 0))) return LB_ERR;
-      *reinterpret_cast<RECT*>(lParam) = RowRect(wnd, *info, index);
-      return 1;
-    }
-    case LB_GETTOPINDEX:
-      return info->top;
-    case LB_SETTOPINDEX:
-      if (!Valid(*info, static_cast<int>(wParam)) && wParam != 0) return LB_ERR;
-      SetTop(wnd, info, static_cast<int>(wParam));
-      return LB_OKAY;
-    case LB_GETCARETINDEX:
-      return Count(*info) ? info->caret : LB_ERR;
-    case LB_SETCARETINDEX:
-      if (!Valid(*info, static_cast<int>(wParam))) return LB_ERR;
-      info->caret = static_cast<int>(wParam);
-      EnsureVisible(wnd, info, info->caret);
-      return LB_OKAY;
-    case LB_ITEMFROMPOINT: {
-      int y = GET_Y_LPARAM(lParam);
-      int x = GET_X_LPARAM(lParam);
-      RECT rc;
-      GetClientRect(wnd, &rc);
-      if (Count(*info) == 0) return MAKELONG(0, 1);
-      int index = info->itemHeight > 0 ? info->top + (y < 0 ? -1 : y / info->itemHeight) : 0;
-      bool outside = x < rc.left || x >= rc.right || y < 0 || index >= Count(*info);
-      index = std::max(0, std::min(index, Count(*info) - 1));
-      return MAKELONG(index, outside ? 1 : 0);
-    }
-
-    default:
-      return DefWindowProcA(wnd, msg, wParam, lParam);
+    case WM_CREATE: return ListBox_OnCreate(info);
+    case WM_DESTROY: return ListBox_OnDestroy(info, wParam, lParam);
+    case WM_NCDESTROY: return ListBox_OnNcDestroy(info, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_ERASEBKGND: return ListBox_OnEraseBackground(info, wParam);
+    case WM_PAINT: return ListBox_OnPaint(info);
+    case WM_PRINTCLIENT: return ListBox_OnPrintClient(info, wParam);
+    case WM_SIZE: return ListBox_OnSize(info);
+    case WM_ENABLE: return ListBox_OnEnable(info);
+    case WM_SETFONT: return ListBox_OnSetFont(info, wParam, lParam);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(info->font);
+    case WM_SETFOCUS: return ListBox_OnSetFocus(info);
+    case WM_KILLFOCUS: return ListBox_OnKillFocus(info);
+    case WM_LBUTTONDOWN: return ListBox_OnLButtonDown(info, lParam);
+    case WM_MOUSEMOVE: return ListBox_OnMouseMove(info, lParam);
+    case WM_LBUTTONUP: return ListBox_OnLButtonUp(info);
+    case WM_CAPTURECHANGED: return ListBox_OnCaptureChanged(info, lParam);
+    case WM_LBUTTONDBLCLK: return ListBox_OnLButtonDblClk(info);
+    case WM_KEYDOWN: return ListBox_OnKeyDown(info, wParam);
+    case WM_VSCROLL: return ListBox_OnVScroll(info, wParam);
+    case WM_MOUSEWHEEL: return ListBox_OnMouseWheel(info, wParam);
+    case LB_ADDSTRING: return Insert(info, -1, lParam);
+    case LB_INSERTSTRING: return Insert(info, index, lParam);
+    case LB_DELETESTRING: return ListBox_OnDeleteString(info, index);
+    case LB_RESETCONTENT: return ListBox_OnResetContent(info);
+    case LB_GETCOUNT: return Count(*info);
+    case LB_GETCURSEL: return info->selected;
+    case LB_SETCURSEL: return ListBox_OnSetCurSel(info, index);
+    case LB_GETSEL: return ListBox_OnGetSel(*info, index);
+    case LB_GETITEMDATA: return ListBox_OnGetItemData(*info, index);
+    case LB_SETITEMDATA: return ListBox_OnSetItemData(info, index, lParam);
+    case LB_GETTEXTLEN: return ListBox_OnGetTextLen(*info, index);
+    case LB_GETTEXT: return ListBox_OnGetText(*info, index, lParam);
+    case LB_SETITEMHEIGHT: return ListBox_OnSetItemHeight(info, lParam);
+    case LB_GETITEMHEIGHT: return info->itemHeight;
+    case LB_GETITEMRECT: return ListBox_OnGetItemRect(*info, index, lParam);
+    case LB_GETTOPINDEX: return info->top;
+    case LB_SETTOPINDEX: return ListBox_OnSetTopIndex(info, wParam);
+    case LB_GETCARETINDEX: return Count(*info) ? info->caret : LB_ERR;
+    case LB_SETCARETINDEX: return ListBox_OnSetCaretIndex(info, index);
+    case LB_ITEMFROMPOINT: return ListBox_OnItemFromPoint(*info, lParam);
+    default: return DefWindowProcA(wnd, msg, wParam, lParam);
   }
 }
 

@@ -209,8 +209,8 @@ Window* NextToPaint(DWORD thread, HWND filter) {
     static Window* Find(Window* w) {
       if (!(w->style & WS_VISIBLE)) return nullptr;
       if (w->updatePending || w->framePending) return w;
-      for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
-        if (Window* found = Find(*it)) return found;
+      for (Window* child : w->children)  // topmost first, as Wine paints them
+        if (Window* found = Find(child)) return found;
       return nullptr;
     }
   };

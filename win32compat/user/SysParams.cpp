@@ -6,7 +6,8 @@
 // - GetSystemMetrics: the screen (the display's size, else 1280 x 1024),
 //   scroll bars, caption, borders and frames, icons, sizes, double-click
 //   area, check marks, minimum window size; 0 for anything else.
-// - SystemParametersInfoA: SPI_GETWORKAREA (the whole screen).
+// - SystemParametersInfoA: SPI_GETWORKAREA (the whole screen),
+//   SPI_GETWHEELSCROLLLINES (3).
 // - GetSysColor: COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30); 0 for any other
 //   index, as Windows answers.
 // - GetSysColorBrush: one brush per colour, made once, which DeleteObject
@@ -133,6 +134,10 @@ int GetSystemMetrics(int index) {
 BOOL SystemParametersInfoA(UINT action, UINT, LPVOID data, UINT) {
   if (action == SPI_GETWORKAREA && data) {
     *static_cast<RECT*>(data) = RECT{0, 0, ScreenWidth(), ScreenHeight()};
+    return TRUE;
+  }
+  if (action == SPI_GETWHEELSCROLLLINES && data) {
+    *static_cast<UINT*>(data) = 3;  // lines a wheel notch scrolls, Windows' default
     return TRUE;
   }
   SetLastError(ERROR_INVALID_PARAMETER);
