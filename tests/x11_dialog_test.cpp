@@ -48,6 +48,9 @@ const Spot kSunday = {3 + 140, 22 + 185};
 const Spot kFirstUnit = {3 + 129, 22 + 21};
 const Spot kHour = {3 + 28, 22 + 190};
 const Spot kOk = {3 + 106, 22 + 330};
+const Spot kDelete = {3 + 433, 22 + 52};
+// The list box's scroll bar: the last 17 pixels inside its client edge.
+const Spot kListScrollBar = {3 + 388 - 2 - 8, 22 + 11 + 100};
 const Spot kSpecialDay = {3 + 30, 22 + 214};
 const Spot kDropDown = {3 + 97, 22 + 239};
 // The drop-down calendar opens under the date picker, its right edge at the
@@ -102,6 +105,42 @@ TEST(X11Dialog, APersonAddsARuleWithTheMouseAndKeyboard) {
   for (int d = 0; d < 7; ++d) EXPECT_EQ(d == 0 ? 1 : 0, rule.bWeekDay[d]) << "day " << d;
   EXPECT_EQ((std::vector<std::pair<int, std::string>>{{1, "north gate"}}), UnitsOf(rule.arKws));
   EXPECT_EQ("07:00:00", HMS(rule.stTime));
+}
+
+// A click on the list's scroll bar selects no row beside it: Delete then
+// deletes nothing.
+TEST(X11Dialog, AClickOnTheListsScrollBarSelectsNoRow) {
+  ASSERT_TRUE(getenv("DISPLAY")) << "no X server";
+  CKwMaskSchedule schedule;
+  schedule.Create();
+  CKwMaskScheduleKwsArray units;
+  for (int i = 0; i < 12; ++i) {
+    SYSTEMTIME time = {};
+    time.wYear = 2026;
+    time.wMonth = 1;
+    time.wDay = 5;
+    time.wHour = static_cast<WORD>(i + 1);
+    MASK_SCHEDULE rule = MakeRule(time, {1});
+    schedule.Add(&rule);
+  }
+  std::string failed;
+  std::thread person([&] {
+    const char* list = "$(" KW_XDOTOOL " search --sync --onlyvisible --name '^Hidden zones schedule plan$' | head -1)";
+    auto step = [&](const std::string& what, const std::string& args) {
+      if (failed.empty() && !Xdo(args)) failed = what;
+    };
+    step("find the list", std::string("search --sync --onlyvisible --name '^Hidden zones schedule plan$'"));
+    step("click the scroll bar", At(list, kListScrollBar));
+    step("click Delete", At(list, kDelete));
+    step("click Exit", At(list, kExit));
+  });
+  DialogDriver script(60000);
+  CKwMaskScheduleDlg dialog;
+  unsigned result = script.Run([&] { return dialog.DoModal(&schedule, &units, nullptr); });
+  person.join();
+  EXPECT_TRUE(failed.empty()) << "xdotool failed to " << failed;
+  EXPECT_EQ(2u, result);
+  EXPECT_EQ(12, schedule.GetScheduleArray().GetSize()) << "a row was selected and deleted";
 }
 
 // The day in a cell of a month's calendar: the first row always starts with
