@@ -379,6 +379,8 @@ LRESULT ListView_OnKillFocus(Info* info) {
 
 LRESULT ListView_OnClick(Info* info, LPARAM lParam, bool doubleClick) {
   HWND wnd = info->self;
+  // A press beside the rows, on the frame's scroll bar, is not the list's.
+  if (!kwctl::Inside(wnd, lParam)) return 0;
   POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   UINT flags;
   int index = HitTest(*info, pt, &flags);

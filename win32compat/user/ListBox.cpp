@@ -315,6 +315,9 @@ LRESULT ListBox_OnKillFocus(Info* info) {
 
 LRESULT ListBox_OnLButtonDown(Info* info, LPARAM lParam) {
   HWND wnd = info->self;
+  // A press beside the rows, on the frame's scroll bar, selects nothing
+  // (that is the scroll bar's, WM_NCLBUTTONDOWN).
+  if (!kwctl::Inside(wnd, lParam)) return 0;
   if (GetFocus() != wnd) SetFocus(wnd);
   if (!kwctl::Alive(wnd, info)) return 0;
   int index = ItemAt(*info, GET_Y_LPARAM(lParam));
