@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,10 +43,13 @@ Display* Connect(const std::string& display) {
 }
 
 // In a fresh process: the screen size the window layer sees, as an exit
-// code (0 when it is the display's, 1 otherwise).
+// code (0 when it is the display's, 1 otherwise; a process killed, say by a
+// broken pipe, counts as one that missed the display).
 int ScreenSeenByANewProcess(const std::string& display) {
   pid_t child = fork();
   if (child == 0) {
+    // The layer itself must survive a server closing the socket under it.
+    signal(SIGPIPE, SIG_DFL);
     setenv("DISPLAY", display.c_str(), 1);
     bool onDisplay = GetSystemMetrics(SM_CXSCREEN) == kWidth && GetSystemMetrics(SM_CYSCREEN) == kHeight;
     _exit(onDisplay ? 0 : 1);
@@ -58,6 +62,8 @@ int ScreenSeenByANewProcess(const std::string& display) {
 TEST(DisplayOpening, AServerResettingAfterItsLastClientLeftIsStillUsed) {
   kwtest::PrivateXServer server(KW_XVFB, kWidth, kHeight);
   ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+  // The test's own client may meet the reset half way through its set-up.
+  signal(SIGPIPE, SIG_IGN);
   const int kRounds = 40;
   int missed = 0;
   for (int round = 0; round < kRounds; ++round) {

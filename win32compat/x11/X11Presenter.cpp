@@ -27,6 +27,8 @@
 // - Fd: the connection's descriptor, which the message wait polls together
 //   with the next timer.
 #include <errno.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -81,17 +83,42 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 // Opens the display DISPLAY names. An X server that resets after its last
 // client left (Xvfb and Xorg do unless told not to) turns connections away
 // for a moment while it does: a refusal of that kind (EAGAIN, ECONNRESET,
-// EINTR) is tried again for up to kRetryMs, so a working display is never
+// EPIPE, EINTR) is tried again for up to kRetryMs, so a working display is never
 // taken for a missing one. Any other failure is final at once.
+// A server that resets closes the socket while the connection set-up is
+// still being written: the write raises SIGPIPE, which would end the host.
+// The signal is held back for this thread during the attempt, and one that
+// the attempt raised is taken away again (one that was pending before stays).
+Display* OpenWithoutBrokenPipe(const char* name) {
+  sigset_t pipeOnly, previous, pending;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+  sigpending(&pending);
+  bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+  Display* display = XOpenDisplay(name);
+  int error = errno;
+  sigpending(&pending);
+  if (!pendingBefore && sigismember(&pending, SIGPIPE) == 1) {
+    struct timespec none = {0, 0};
+    while (sigtimedwait(&pipeOnly, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return display;
+}
+
 Display* OpenDisplay(const char* name) {
   constexpr long kRetryMs = 5000;
   long waited = 0, pause = 2;
   for (;;) {
     errno = 0;
-    Display* display = XOpenDisplay(name);
+    Display* display = OpenWithoutBrokenPipe(name);
     if (display) return display;
     int error = errno;
-    if ((error != EAGAIN && error != ECONNRESET && error != EINTR) || waited >= kRetryMs)
+    if ((error != EAGAIN && error != ECONNRESET && error != EINTR && error != EPIPE) ||
+        waited >= kRetryMs)
       return nullptr;
     struct timespec step = {0, pause * 1000000L};
     nanosleep(&step, nullptr);
