@@ -94,6 +94,7 @@ struct OfferedUnits {
   // what a rule that newly names one of them stores.
   std::map<int, CKwMaskScheduleKws> unlisted;
   std::vector<int> unlistedOrder;
+  std::string mark;  // what their names end with: " (not in units.txt)"
 };
 
 CKwMaskScheduleKws NamedUnit(int id, const std::string& name) {
@@ -117,7 +118,9 @@ OfferedUnits CollectUnits(CKwMaskScheduleArray& rules, const std::string& unitsF
       known.insert(entry.first);
     }
   }
-  const std::string mark = " (not in " + fs::path(unitsFile).filename().string() + ")";
+  std::string& mark = offered.mark;
+  mark = " (not in " + fs::path(unitsFile).filename().string() + ")";
+  if (mark.size() > 64) mark = " (not in the units file)";
   for (int i = 0; i < rules.GetSize(); ++i) {
     CKwMaskScheduleKwsArray& named = rules.GetAt(i).arKws;
     for (int k = 0; k < named.GetSize(); ++k) {
@@ -142,15 +145,16 @@ OfferedUnits CollectUnits(CKwMaskScheduleArray& rules, const std::string& unitsF
 // What the person is told about the units before the dialogs open.
 void NoteUnits(const OfferedUnits& offered, const EditOptions& options, bool exists) {
   if (!offered.unlistedOrder.empty()) {
-    std::string ids;
-    for (int id : offered.unlistedOrder) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
     const size_t n = offered.unlistedOrder.size();
-    const std::string file = fs::path(options.unitsFile).filename().string();
+    std::string ids;
+    for (size_t i = 0; i < n && i < 10; ++i)
+      ids += (i ? ", " : "") + std::to_string(offered.unlistedOrder[i]);
+    if (n > 10) ids += ", ...";
     fprintf(stderr,
             "maskschedule edit: note: %zu unit%s the rules name %s not in %s (%s %s): offered as "
-            "\"NAME (not in %s)\"; rules keep their own names\n",
+            "\"NAME%s\"; rules keep their own names\n",
             n, n == 1 ? "" : "s", n == 1 ? "is" : "are", options.unitsFile.c_str(),
-            n == 1 ? "id" : "ids", ids.c_str(), file.c_str());
+            n == 1 ? "id" : "ids", ids.c_str(), offered.mark.c_str());
   }
   if (offered.list.GetSize() == 0) {
     const std::string where = exists ? options.path + " names none" : options.path + " is new";

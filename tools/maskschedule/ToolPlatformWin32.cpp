@@ -118,7 +118,10 @@ void RestoreKeptFileFacts(const std::string& path, const KeptFileFacts& facts) {
 
 SaveAnswer AskToSaveChanges(const std::string& path) {
   const std::string text = "Save changes to " + path + "?";
-  switch (MessageBoxA(nullptr, text.c_str(), "maskschedule", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  // No owner: the list dialog has closed. MB_SETFOREGROUND brings the box to
+  // the front, where the list was.
+  switch (MessageBoxA(nullptr, text.c_str(), "maskschedule",
+                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
     case IDNO:
       return SaveAnswer::kNo;
     case IDCANCEL:
