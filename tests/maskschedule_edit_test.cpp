@@ -43,6 +43,36 @@ namespace {
 ::testing::Environment* const kServer =
     ::testing::AddGlobalTestEnvironment(new kwtest::XvfbServer(KW_XVFB));
 
+// An X server resets when its last client leaves, and a program that
+// connects meanwhile is refused or hangs: Wine then ends with 1 at once, or
+// never shows a window. Between two sessions here no client may be left, so
+// one stays connected for the whole run: an xdotool waiting for a window
+// that never comes.
+class DisplayKeeper : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(KW_XDOTOOL, KW_XDOTOOL, "search", "--sync", "--name", "^no window has this name$",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  void TearDown() override {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+::testing::Environment* const kKeeper = ::testing::AddGlobalTestEnvironment(new DisplayKeeper);
+
 const fs::path kWork = KW_WORK_DIR;
 const char kList[] = "Hidden zones schedule plan";
 const char kProperty[] = "Hidden zone schedule property";

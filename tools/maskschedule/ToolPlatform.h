@@ -23,6 +23,18 @@ std::string ProgramPath();
 // temporary files; empty when that fails. The caller removes it.
 std::string MakePrivateTempFolder();
 
+// The characters that end a folder's part of a path ("/"; on Windows also
+// "\\" and a drive's ":"), and the one the system writes between a folder
+// and a name.
+extern const char* const kPathSeparators;
+extern const char kPathSeparator;
+
+// Whether anything (a file, a folder, a link) has this path.
+bool PathExists(const std::string& path);
+// Removes a file, and an empty folder; false when it cannot.
+bool RemoveFile(const std::string& path);
+bool RemoveEmptyFolder(const std::string& path);
+
 // Today's local date; false when it cannot be read.
 bool LocalDate(int* year, int* month, int* day);
 

@@ -32,6 +32,18 @@ std::string MakePrivateTempFolder() {
   return mkdtemp(&dir[0]) ? dir : "";
 }
 
+const char* const kPathSeparators = "/";
+const char kPathSeparator = '/';
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool RemoveEmptyFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
 bool LocalDate(int* year, int* month, int* day) {
   const time_t now = time(nullptr);
   struct tm local;

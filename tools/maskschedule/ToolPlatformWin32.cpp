@@ -56,6 +56,17 @@ std::string MakePrivateTempFolder() {
   return "";
 }
 
+const char* const kPathSeparators = "\\/:";
+const char kPathSeparator = '\\';
+
+bool PathExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool RemoveEmptyFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
+
 bool LocalDate(int* year, int* month, int* day) {
   SYSTEMTIME now;
   GetLocalTime(&now);
