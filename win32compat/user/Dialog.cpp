@@ -26,6 +26,7 @@
 //   (BM_SETSTYLE).
 #include <ctype.h>
 #include <string.h>
+#include <strings.h>
 
 #include <algorithm>
 
@@ -338,6 +339,10 @@ bool PressMnemonic(Window* dialog, char typed) {
     if (!IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
     LRESULT code = SendMessageA(c, WM_GETDLGCODE, 0, 0);
     if (code & DLGC_STATIC) {
+      // A static that shows its '&' as it is has no mnemonic.
+      char cls[16] = {};
+      GetClassNameA(c, cls, sizeof(cls));
+      if (strcasecmp(cls, "Static") == 0 && (GetWindowLongA(c, GWL_STYLE) & SS_NOPREFIX)) continue;
       HWND next = GetNextDlgTabItem(dialog->handle, c, FALSE);
       if (next) MoveFocus(dialog, next);
       return true;
