@@ -274,14 +274,15 @@ TEST(MessageBoxTest, AnswersTheKeyboardAndTheMouseAsWineDoes) {
   for (const AnswerCase& c : cases) {
     EXPECT_EQ(Show(nullptr, "Question?", "answers", c.type, c.act), c.answer) << c.name;
   }
-  // The text shows its '&' as it is: its letter is nobody's mnemonic (the
-  // focus stays on No, the default button).
+  // The text shows its '&' as it is, yet as in Wine its letter is the
+  // text's mnemonic: the focus moves on from the text to the first button,
+  // away from No, the default one.
   EXPECT_EQ(Show(nullptr, "Keep a&b?", "prefix", MB_YESNOCANCEL | MB_DEFBUTTON2,
                  [](HWND box) {
                    PostMessageA(GetFocus(), WM_CHAR, 'b', 1);
                    Key(box, VK_RETURN);
                  }),
-            IDNO);
+            IDYES);
   // The focus moves as the dialog keyboard moves it: Tab and the arrows
   // within the row, then Enter or Space presses the button that has it.
   struct FocusCase {

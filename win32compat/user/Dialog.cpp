@@ -26,7 +26,6 @@
 //   (BM_SETSTYLE).
 #include <ctype.h>
 #include <string.h>
-#include <strings.h>
 
 #include <algorithm>
 
@@ -339,10 +338,7 @@ bool PressMnemonic(Window* dialog, char typed) {
     if (!IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
     LRESULT code = SendMessageA(c, WM_GETDLGCODE, 0, 0);
     if (code & DLGC_STATIC) {
-      // A static that shows its '&' as it is has no mnemonic.
-      char cls[16] = {};
-      GetClassNameA(c, cls, sizeof(cls));
-      if (strcasecmp(cls, "Static") == 0 && (GetWindowLongA(c, GWL_STYLE) & SS_NOPREFIX)) continue;
+      // Even a static that shows its '&' as it is (SS_NOPREFIX), as Wine has it.
       HWND next = GetNextDlgTabItem(dialog->handle, c, FALSE);
       if (next) MoveFocus(dialog, next);
       return true;
@@ -511,9 +507,13 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return TRUE;
       case VK_RETURN: {
+        // The push button that has the focus now (a key typed before may
+        // have moved it since this one was sent).
         HWND focus = GetFocus();
+        LRESULT focusCode =
+            focus == msg->hwnd ? code : focus ? SendMessageA(focus, WM_GETDLGCODE, 0, 0) : 0;
         if (focus && IsChild(dialog, focus) && IsWindowEnabled(focus) &&
-            (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && msg->hwnd == focus) {
+            (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
           SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
                        reinterpret_cast<LPARAM>(focus));
           return TRUE;
