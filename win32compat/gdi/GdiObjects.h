@@ -1,6 +1,8 @@
 // Inside the drawing layer: the drawing objects behind the handles, shared
-// by Gdi.cpp (objects, device contexts, pixels), GdiText.cpp (fonts and
-// text), SystemColors.cpp and ClassicLook.cpp. Not part of the window API.
+// by Objects.cpp (the handle table, stock objects, brushes and pens),
+// DeviceContext.cpp, Bitmap.cpp, RasterOps.cpp (pixels, blits, lines),
+// GdiText.cpp (fonts and text) and ClassicLook.cpp. Not part of the window
+// API.
 //
 // Every call takes the one drawing lock (kwgdi::Lock) for its whole run; the
 // helpers here expect it to be held.
@@ -104,15 +106,42 @@ struct Target {
 
 std::recursive_mutex& Lock();
 
+// Objects.cpp.
 // The live object a handle names, of that kind; null otherwise.
 Object* Find(const void* handle);
 DC* FindDC(HDC dc);
 Bitmap* FindBitmap(const void* handle);
 Brush* FindBrush(const void* handle);
 Font* FindFont(const void* handle);
-// Registers a new object and gives it a handle.
+// Registers a new object and gives it a handle; Destroy drops and frees it.
 uintptr_t Register(Object* object);
+void Destroy(Object* object);
+// Selections: an object deleted while selected goes with its last release.
+void Retain(Object* object);
+void Release(Object* object);
+// The stock objects (made on first use), the 1x1 monochrome bitmap of a new
+// memory DC, and the 1x1 32-bit bitmap that stands for the screen in the
+// screen's device contexts (which draw nowhere).
+Object* StockObject(int index);
+Bitmap* StockBitmap();
+Bitmap* ScreenBitmap();
+// A new device context's objects: the white brush, the black pen, the
+// system font.
+void SetDefaults(DC* dc);
+// A state's objects retained (for a copy that keeps them) or released.
+DcState Retained(const DcState& state);
+void ReleaseState(const DcState& state);
+// The colour a pen draws in a device context (DC_PEN: the DC's colour).
+COLORREF PenColor(DC* dc, Pen* pen);
 
+// Bitmap.cpp: a new bitmap filled with 0 (bitsPixel 1 or 32), registered;
+// null when the size is not positive or too large.
+Bitmap* NewBitmap(int width, int height, int bitsPixel);
+
+// DeviceContext.cpp.
+// The visible part of a device context in bitmap coordinates, before the
+// user's clip rectangle.
+RECT VisibleOf(const DC* dc);
 // False when nothing of the device context can be drawn on.
 bool TargetOf(DC* dc, Target* target);
 
@@ -122,6 +151,7 @@ inline uint32_t PixelOf(COLORREF c) {
 inline COLORREF ColorOf(uint32_t pixel) {
   return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
 }
+// RasterOps.cpp.
 // The pixel a colour becomes in a bitmap (black or white in a monochrome one).
 uint32_t StorePixel(const Bitmap* bitmap, uint32_t pixel);
 
@@ -129,19 +159,16 @@ uint32_t StorePixel(const Bitmap* bitmap, uint32_t pixel);
 void FillPixels(Bitmap* bitmap, const RECT& rect, uint32_t pixel);
 // Fills a logical rectangle of a device context, clipped, with a colour.
 void FillLogical(DC* dc, const RECT& rect, COLORREF color);
-// The colour a brush paints in a device context (DC_BRUSH: the DC's colour);
-// false for a hollow brush.
+// Objects.cpp: the colour a brush paints in a device context (DC_BRUSH: the
+// DC's colour); false for a hollow brush.
 bool BrushColor(DC* dc, Brush* brush, COLORREF* color);
 
 // A brush for FillRect's brush argument: a brush handle, or a system colour
 // index + 1. Null for anything else.
 Brush* ResolveBrush(HBRUSH brush);
 
-// System colours (SystemColors.cpp).
-bool SysColorValid(int index);
 // Fonts (GdiText.cpp): the stock fonts, made once.
 Font* MakeStockFont(int index);
-Brush* MakeStockBrush(COLORREF color, bool hollow);
 
 }  // namespace kwgdi
 

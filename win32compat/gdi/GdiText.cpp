@@ -362,14 +362,6 @@ int TextWidth(FontFace* f, const char* text, int length) {
   return width;
 }
 
-bool Intersect(RECT* out, const RECT& a, const RECT& b) {
-  out->left = std::max(a.left, b.left);
-  out->top = std::max(a.top, b.top);
-  out->right = std::min(a.right, b.right);
-  out->bottom = std::min(a.bottom, b.bottom);
-  return out->left < out->right && out->top < out->bottom;
-}
-
 uint32_t Blend(uint32_t dst, uint32_t src, unsigned a) {
   if (a >= 255) return src;
   unsigned r = (((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * (255 - a) + 127) / 255;
@@ -380,10 +372,10 @@ uint32_t Blend(uint32_t dst, uint32_t src, unsigned a) {
 
 // Fills a logical rectangle with a colour, inside an extra logical clip.
 void FillClipped(DC* dc, const Target& t, RECT r, const RECT* clip, COLORREF color) {
-  if (clip && !Intersect(&r, r, *clip)) return;
+  if (clip && !IntersectRect(&r, &r, clip)) return;
   RECT b = {r.left + t.dx, r.top + t.dy, r.right + t.dx, r.bottom + t.dy};
   RECT c;
-  if (Intersect(&c, b, t.clip)) FillPixels(t.bitmap, c, StorePixel(t.bitmap, PixelOf(color)));
+  if (IntersectRect(&c, &b, &t.clip)) FillPixels(t.bitmap, c, StorePixel(t.bitmap, PixelOf(color)));
   (void)dc;
 }
 
@@ -393,7 +385,7 @@ void DrawGlyphs(DC* dc, const Target& t, FontFace* f, int x, int y, const char* 
   RECT limit = t.clip;
   if (clip) {
     RECT c = {clip->left + t.dx, clip->top + t.dy, clip->right + t.dx, clip->bottom + t.dy};
-    if (!Intersect(&limit, limit, c)) return;
+    if (!IntersectRect(&limit, &limit, &c)) return;
   }
   uint32_t color = PixelOf(dc->state.textColor);
   int baseline = y + f->tm.tmAscent;

@@ -33,4 +33,13 @@ bool KwSurfacePixels(HBITMAP surface, KwPixels* pixels);
 // the surface stays.
 HDC KwCreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* clip);
 
+// A device context of the screen (GetDC(NULL)): 32 bits deep, so that
+// CreateCompatibleBitmap on it gives a colour bitmap, as on Windows; what is
+// drawn through it lands nowhere. DeleteDC releases it.
+HDC KwCreateScreenDC();
+
+// A solid brush that DeleteObject leaves alone, as the system colour
+// brushes are (GetSysColorBrush).
+HBRUSH KwCreateSystemBrush(COLORREF color);
+
 #endif

@@ -9,9 +9,9 @@
 // - WinTypes.h: the types and macros shared by every part.
 // - WinBase.h: the kernel calls the layer needs (last error, thread, clocks).
 // - WinUser.h: windows, messages, painting, dialogs, system metrics and
-//   colours, resources (user32).
+//   colours, rectangles, resources (user32); its values in WinUserValues.h.
 // - WinGdi.h: device contexts, drawing objects, pixels, text (gdi32), and
-//   the drawing calls of user32 (rectangles, DrawTextA, DrawEdge...).
+//   the drawing calls of user32 (FillRect, DrawTextA, DrawEdge...).
 // - CommCtrl.h: the common controls (comctl32).
 //
 // What the program hosting the layer hands it (where its error lines go,

@@ -403,17 +403,5 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
 BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wData,
                 int x, int y, int cx, int cy, UINT flags);
-HBRUSH GetSysColorBrush(int index);
-
-// Rectangle arithmetic (user32).
-BOOL OffsetRect(LPRECT rect, int dx, int dy);
-BOOL InflateRect(LPRECT rect, int dx, int dy);
-BOOL IntersectRect(LPRECT result, const RECT* a, const RECT* b);
-BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b);
-BOOL IsRectEmpty(const RECT* rect);
-BOOL PtInRect(const RECT* rect, POINT point);
-BOOL CopyRect(LPRECT target, const RECT* source);
-BOOL SetRectEmpty(LPRECT rect);
-BOOL EqualRect(const RECT* a, const RECT* b);
 
 #endif

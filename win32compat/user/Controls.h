@@ -9,5 +9,7 @@
 
 void KwRegisterSystemControls();
 void KwRegisterCommonControls();
+// "Static" (Static.cpp), registered with the dialog class.
+void KwRegisterStaticClass();
 
 #endif

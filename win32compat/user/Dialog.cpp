@@ -17,39 +17,25 @@
 //   queue runs dry, WM_QUIT passed on; EndDialog hides the dialog, enables
 //   the owner, and the loop destroys the dialog and returns the result.
 // - Headless rule: no display and no timer on the thread: one ERROR, -1.
-// - DefDlgProcA: DWLP_MSGRESULT, the messages whose answer is the value
-//   itself, WM_ERASEBKGND with WM_CTLCOLORDLG's brush, focus saved and
-//   restored on (de)activation, WM_CLOSE as IDCANCEL, DM_GETDEFID and
-//   DM_SETDEFID, WM_NEXTDLGCTL, WM_GETFONT and WM_SETFONT.
+// - The default dialog procedure: DefDlgProc.cpp.
 // - IsDialogMessageA: Tab and Shift+Tab, the arrow keys within a group,
 //   Enter (the focused push button, else the default button, else IDOK),
-//   Escape (IDCANCEL), WM_GETDLGCODE to let controls keep keys.
+//   Escape (IDCANCEL), a control's '&' letter (a button is clicked),
+//   WM_GETDLGCODE to let controls keep keys.
 // - The default button's look follows the focus the keyboard moves
 //   (BM_SETSTYLE).
+#include <ctype.h>
 #include <string.h>
 
 #include <algorithm>
 
+#include "DialogInfo.h"
 #include "Host.h"
 #include "RcTemplate.h"
 #include "WinBase.h"
 #include "WindowManager.h"
 
 namespace kwwm {
-
-struct DialogInfo {
-  HFONT font = nullptr;
-  bool ownFont = false;
-  int baseX = 8;
-  int baseY = 16;
-  int defId = 0;
-  HWND defLook = nullptr;  // the push button drawn as the default one
-  HWND savedFocus = nullptr;
-  bool modal = false;
-  bool ended = false;
-  INT_PTR result = 0;
-  HWND disabledOwner = nullptr;  // the owner DialogBox disabled
-};
 
 const kwrc::Script* EmbeddedScript();  // Resources.cpp
 bool IsOwnModule(HINSTANCE instance);
@@ -181,29 +167,6 @@ void MeasureFont(const kwrc::Dialog& t, DialogInfo* info) {
   DeleteDC(dc);
 }
 
-HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
-
-void SetDefaultLook(Window* dlg, DialogInfo* info, HWND button) {
-  if (info->defLook == button) return;
-  HWND old = info->defLook;
-  info->defLook = button;
-  if (old && Find(old) && IsChild(dlg->handle, old)) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  if (button) SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-}
-
-bool IsPushButton(HWND control) {
-  return (SendMessageA(control, WM_GETDLGCODE, 0, 0) &
-          (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-}
-
-void RestoreFocus(Window* dlg) {
-  DialogInfo* info = dlg->dialog.get();
-  HWND target = info && info->savedFocus && IsChild(dlg->handle, info->savedFocus)
-                    ? info->savedFocus
-                    : FirstTabStop(dlg->handle);
-  if (target) SetFocus(target);
-}
-
 HWND Build(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc, LPARAM param,
            bool modal) {
   if (owner) {
@@ -290,18 +253,6 @@ HWND Build(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc, 
   return dlg;
 }
 
-bool Headless(const char* what, LPCSTR name) {
-  if (Presenter::Available() || ThreadHasTimers()) return false;
-  ULONG_PTR value = reinterpret_cast<ULONG_PTR>(name);
-  if (name && (value >> 16) == 0)
-    kwhost::LogError(what, "Dialog template %u not shown: there is no window system",
-                     (unsigned)value);
-  else
-    kwhost::LogError(what, "Dialog template not shown: there is no window system");
-  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-  return true;
-}
-
 INT_PTR RunModal(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc,
                  LPARAM param) {
   HWND root = nullptr;
@@ -361,9 +312,84 @@ INT_PTR RunModal(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC 
   return result;
 }
 
+// The letter after the first lone '&' of a control's text, or 0.
+char Mnemonic(HWND control) {
+  char text[256];
+  int n = GetWindowTextA(control, text, sizeof(text));
+  for (int i = 0; i + 1 < n; ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return text[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+// The dialog keyboard's mnemonics: the visible, enabled control whose '&'
+// letter was typed: a button is clicked, a static's mnemonic moves the
+// focus to the next tab stop after it. False when no control has it.
+bool PressMnemonic(Window* dialog, char typed) {
+  if (typed <= ' ') return false;
+  std::vector<HWND> controls;
+  for (Window* c : dialog->children) controls.push_back(c->handle);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    HWND c = controls[i];
+    char letter = Mnemonic(c);
+    if (!letter || tolower((unsigned char)letter) != tolower((unsigned char)typed)) continue;
+    if (!IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
+    LRESULT code = SendMessageA(c, WM_GETDLGCODE, 0, 0);
+    if (code & DLGC_STATIC) {
+      // Even a static that shows its '&' as it is (SS_NOPREFIX), as Wine has it.
+      HWND next = GetNextDlgTabItem(dialog->handle, c, FALSE);
+      if (next) MoveFocus(dialog, next);
+      return true;
+    }
+    if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+      SendMessageA(c, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void DialogInfoDeleter::operator()(DialogInfo* info) const { delete info; }
+
+bool Headless(const char* what, LPCSTR name) {
+  if (Presenter::Available() || ThreadHasTimers()) return false;
+  ULONG_PTR value = reinterpret_cast<ULONG_PTR>(name);
+  if (name && (value >> 16) == 0)
+    kwhost::LogError(what, "Dialog template %u not shown: there is no window system",
+                     (unsigned)value);
+  else
+    kwhost::LogError(what, "Dialog template not shown: there is no window system");
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return true;
+}
+
+
+HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
+
+void SetDefaultLook(Window* dlg, DialogInfo* info, HWND button) {
+  if (info->defLook == button) return;
+  HWND old = info->defLook;
+  info->defLook = button;
+  if (old && Find(old) && IsChild(dlg->handle, old)) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (button) SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+bool IsPushButton(HWND control) {
+  return (SendMessageA(control, WM_GETDLGCODE, 0, 0) &
+          (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+void RestoreFocus(Window* dlg) {
+  DialogInfo* info = dlg->dialog.get();
+  HWND target = info && info->savedFocus && IsChild(dlg->handle, info->savedFocus)
+                    ? info->savedFocus
+                    : FirstTabStop(dlg->handle);
+  if (target) SetFocus(target);
+}
 
 // Moves the focus as the dialog keyboard does: a push button that gets it
 // looks like the default button, and the default button gets its look back
@@ -442,126 +468,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   return TRUE;
 }
 
-LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowPtr w = Find(dialog);
-  if (!w) return 0;
-  DLGPROC proc = nullptr;
-  if (w->extra.size() >= DWLP_DLGPROC + sizeof(LONG_PTR))
-    proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));
-  if (proc) {
-    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
-    INT_PTR handled = proc(dialog, message, wParam, lParam);
-    if (!Find(dialog)) return handled;
-    if (handled) {
-      switch (message) {
-        case WM_COMPAREITEM:
-        case WM_VKEYTOITEM:
-        case WM_CHARTOITEM:
-        case WM_INITDIALOG:
-        case WM_QUERYUISTATE:
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-          return handled;
-        default:
-          return GetWindowLongPtrA(dialog, DWLP_MSGRESULT);
-      }
-    }
-  }
-  DialogInfo* info = w->dialog.get();
-  switch (message) {
-    case WM_ERASEBKGND: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      HBRUSH brush = reinterpret_cast<HBRUSH>(
-          SendMessageA(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
-      if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcA(dialog, WM_CTLCOLORDLG, wParam,
-                                                                  reinterpret_cast<LPARAM>(dialog)));
-      RECT r;
-      GetClientRect(dialog, &r);
-      FillRect(dc, &r, brush);
-      return 1;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) {
-        RestoreFocus(w.get());
-      } else if (info) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(dialog, focus)) info->savedFocus = focus;
-      }
-      return 0;
-    case WM_SETFOCUS:
-      RestoreFocus(w.get());
-      return 0;
-    case WM_SHOWWINDOW:
-      if (!wParam && info) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(dialog, focus)) info->savedFocus = focus;
-      }
-      return DefWindowProcA(dialog, message, wParam, lParam);
-    case WM_CLOSE: {
-      HWND cancel = GetDlgItem(dialog, IDCANCEL);
-      if (cancel && !IsWindowEnabled(cancel)) {
-        MessageBeep(0);
-        return 0;
-      }
-      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(cancel));
-      return 0;
-    }
-    case DM_GETDEFID:
-      if (info && info->defId) return MAKELONG(info->defId, DC_HASDEFID);
-      return 0;
-    case DM_SETDEFID:
-      if (info) {
-        info->defId = (int)wParam;
-        HWND def = GetDlgItem(dialog, (int)wParam);
-        HWND focus = GetFocus();
-        if (!(focus && IsChild(dialog, focus) && IsPushButton(focus)))
-          SetDefaultLook(w.get(), info, def && IsPushButton(def) ? def : nullptr);
-      }
-      return TRUE;
-    case WM_NEXTDLGCTL: {
-      HWND target;
-      if (LOWORD(lParam))
-        target = reinterpret_cast<HWND>(wParam);
-      else
-        target = GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
-      if (target && IsChild(dialog, target)) MoveFocus(w.get(), target);
-      return 0;
-    }
-    case WM_GETFONT:
-      return info ? reinterpret_cast<LRESULT>(info->font) : 0;
-    case WM_SETFONT:
-      if (info) {
-        HFONT font = reinterpret_cast<HFONT>(wParam);
-        if (info->ownFont && info->font != font) {
-          DeleteObject(info->font);
-          info->ownFont = false;
-        }
-        info->font = font;
-      }
-      return 0;
-    case WM_NCDESTROY:
-      if (info && info->ownFont) {
-        DeleteObject(info->font);
-        info->ownFont = false;
-        info->font = nullptr;
-      }
-      return DefWindowProcA(dialog, message, wParam, lParam);
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_INITDIALOG:
-      return 0;
-    default:
-      return DefWindowProcA(dialog, message, wParam, lParam);
-  }
-}
-
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (!msg || !dialog) return FALSE;
   WindowPtr d = Find(dialog);
@@ -601,9 +507,13 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return TRUE;
       case VK_RETURN: {
+        // The push button that has the focus now (a key typed before may
+        // have moved it since this one was sent).
         HWND focus = GetFocus();
+        LRESULT focusCode =
+            focus == msg->hwnd ? code : focus ? SendMessageA(focus, WM_GETDLGCODE, 0, 0) : 0;
         if (focus && IsChild(dialog, focus) && IsWindowEnabled(focus) &&
-            (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && msg->hwnd == focus) {
+            (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
           SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
                        reinterpret_cast<LPARAM>(focus));
           return TRUE;
@@ -637,6 +547,10 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
     // The keys the dialog took as WM_KEYDOWN do not type.
     if (control && !(code & (DLGC_WANTMESSAGE | DLGC_WANTCHARS)) &&
         !(msg->wParam == '\t' && (code & DLGC_WANTTAB)))
+      return TRUE;
+    // A letter the focus does not want may be a control's '&' mnemonic.
+    if (!control && !(code & (DLGC_WANTMESSAGE | DLGC_WANTCHARS)) &&
+        PressMnemonic(d.get(), (char)msg->wParam))
       return TRUE;
     DispatchMessageA(msg);
     return TRUE;

@@ -2,7 +2,9 @@
 //
 // Checklist:
 // - One queue per thread: posted messages (PostMessageA, PostThreadMessageA,
-//   input from the presenter), the quit flag, the thread's timers.
+//   input from the presenter and SendInput; pointer input becomes its
+//   window message when the queue reaches it, Input.cpp), the quit flag,
+//   the thread's timers.
 // - PeekMessageA/GetMessageA in Windows' order: posted messages, WM_QUIT,
 //   WM_PAINT (parents before children), WM_TIMER (made only when nothing
 //   else waits); window and range filters.
@@ -228,19 +230,38 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   Presenter::Pump();
   Queue& q = Mine();
   bool take = (remove & PM_REMOVE) != 0;
-  {
-    std::lock_guard<std::mutex> hold(q.lock);
-    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-      if (!InRange(it->message, first, last) || !ForWindow(window, it->hwnd)) continue;
-      *msg = *it;
-      if (take) q.posted.erase(it);
-      q.lastTime = msg->time;
-      return TRUE;
+  for (;;) {
+    // Pointer input becomes a window message when the queue reaches it, in
+    // its place (making it calls window procedures: not under the lock).
+    MSG raw;
+    size_t at = 0;
+    {
+      std::lock_guard<std::mutex> hold(q.lock);
+      auto it = q.posted.begin();
+      for (; it != q.posted.end(); ++it) {
+        if (it->message == kPointerInput) break;
+        if (!InRange(it->message, first, last) || !ForWindow(window, it->hwnd)) continue;
+        *msg = *it;
+        if (take) q.posted.erase(it);
+        q.lastTime = msg->time;
+        return TRUE;
+      }
+      if (it == q.posted.end()) {
+        if (q.quit && InRange(WM_QUIT, first, last)) {
+          *msg = MSG{nullptr, WM_QUIT, (WPARAM)q.quitCode, 0, Now(), {0, 0}};
+          if (take) q.quit = false;
+          return TRUE;
+        }
+        break;
+      }
+      raw = *it;
+      at = (size_t)(it - q.posted.begin());
+      q.posted.erase(it);
     }
-    if (q.quit && InRange(WM_QUIT, first, last)) {
-      *msg = MSG{nullptr, WM_QUIT, (WPARAM)q.quitCode, 0, Now(), {0, 0}};
-      if (take) q.quit = false;
-      return TRUE;
+    MSG made;
+    if (TranslatePointerInput(raw, &made)) {
+      std::lock_guard<std::mutex> hold(q.lock);
+      q.posted.insert(q.posted.begin() + (ptrdiff_t)std::min(at, q.posted.size()), made);
     }
   }
   if (InRange(WM_PAINT, first, last)) {

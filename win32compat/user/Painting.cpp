@@ -10,7 +10,8 @@
 // - BeginPaint/EndPaint: WM_NCPAINT for a pending frame, WM_ERASEBKGND,
 //   a device context clipped to the update rectangle and every ancestor's
 //   client area.
-// - GetDC/GetWindowDC/ReleaseDC on the top-level window's surface.
+// - GetDC/GetWindowDC/ReleaseDC on the top-level window's surface; the
+//   screen's device context (32 bits) for no window.
 // - The frame: dialog frame (raised edge and face), border, client and
 //   static edges, the caption bar in the active or inactive caption colours
 //   (a gradient when the gradient colour differs) with the bold caption font
@@ -29,30 +30,6 @@
 namespace kwwm {
 namespace {
 
-RECT Offset(RECT r, int dx, int dy) {
-  r.left += dx;
-  r.right += dx;
-  r.top += dy;
-  r.bottom += dy;
-  return r;
-}
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersection(const RECT& a, const RECT& b) {
-  RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-  if (Empty(r)) r = RECT{0, 0, 0, 0};
-  return r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
 RECT ClientBounds(const Window* w) {
   return RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
 }
@@ -65,7 +42,9 @@ std::set<std::pair<HDC, HWND>>& WindowDcs() {
 }
 
 void MarkChanged(Window* root, const RECT& rect) {
-  root->changed = Union(root->changed, Intersection(rect, WindowInRoot(root)));
+  RECT all = WindowInRoot(root), part;
+  IntersectRect(&part, &rect, &all);
+  UnionRect(&root->changed, &root->changed, &part);
 }
 
 HDC SurfaceDC(Window* w, bool whole, const RECT* clip) {
@@ -73,10 +52,30 @@ HDC SurfaceDC(Window* w, bool whole, const RECT* clip) {
   if (!root->surface) return nullptr;
   RECT area = whole ? WindowInRoot(w) : ClientInRoot(w);
   RECT visible = area;
-  for (const Window* p = w->parent; p; p = p->parent) visible = Intersection(visible, ClientInRoot(p));
-  if (clip) visible = Intersection(visible, *clip);
+  for (const Window* p = w->parent; p; p = p->parent) {
+    RECT client = ClientInRoot(p);
+    IntersectRect(&visible, &visible, &client);
+  }
+  if (clip) IntersectRect(&visible, &visible, clip);
   MarkChanged(root, visible);
   return KwCreateSurfaceDC(root->surface, area.left, area.top, &visible);
+}
+
+// GetDC and GetWindowDC: a device context onto the window's client area
+// (whole: the whole window) until ReleaseDC; the screen's for no window. A
+// window without pixels of its own yet gets one that draws nowhere.
+HDC WindowDC(HWND window, bool whole) {
+  HDC dc = nullptr;
+  if (window) {
+    WindowPtr w = Check(window);
+    if (!w) return nullptr;
+    dc = SurfaceDC(w.get(), whole, nullptr);
+  }
+  if (!dc) dc = KwCreateScreenDC();
+  if (!dc) return nullptr;
+  std::lock_guard<std::mutex> hold(g_dcLock);
+  WindowDcs().insert({dc, window});
+  return dc;
 }
 
 // The caption font: Wine's caption font (Tahoma, 11 pixels, bold).
@@ -94,48 +93,24 @@ HFONT CaptionFont() {
 
 void FillColor(HDC dc, const RECT& r, int index) { FillRect(dc, &r, GetSysColorBrush(index)); }
 
-void PaintScrollBar(HDC dc, const Window* w, int bar, const RECT& area) {
-  const SCROLLINFO& s = w->scroll[bar].info;
+void PaintScrollBar(HDC dc, const Window* w, int bar) {
+  ScrollLayout g;
+  if (!ScrollBarLayout(w, bar, &g)) return;
+  const ScrollBar& sb = w->scroll[bar];
   bool vertical = bar == SB_VERT;
-  int arrow = vertical ? std::min(GetSystemMetrics(SM_CYVSCROLL), (int)(area.bottom - area.top) / 2)
-                       : std::min(GetSystemMetrics(SM_CXHSCROLL), (int)(area.right - area.left) / 2);
-  int range = s.nMax - s.nMin + 1;
-  bool usable = w->scroll[bar].enabled && range > (int)s.nPage && range > 0;
-  UINT inactive = usable ? 0 : DFCS_INACTIVE;
-  RECT first = area, second = area, track = area;
-  if (vertical) {
-    first.bottom = area.top + arrow;
-    second.top = area.bottom - arrow;
-    track.top = first.bottom;
-    track.bottom = second.top;
-  } else {
-    first.right = area.left + arrow;
-    second.left = area.right - arrow;
-    track.left = first.right;
-    track.right = second.left;
-  }
-  DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
-  DrawFrameControl(dc, &second, DFC_SCROLL,
-                   (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  UINT inactive = g.usable ? 0 : DFCS_INACTIVE;
+  auto pushed = [&](int part) { return sb.pressed == part ? DFCS_PUSHED | DFCS_FLAT : 0u; };
+  DrawFrameControl(dc, &g.first, DFC_SCROLL,
+                   (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive | pushed(kFirstArrow));
+  DrawFrameControl(dc, &g.second, DFC_SCROLL,
+                   (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive | pushed(kSecondArrow));
   // The track: the classic checker of face and highlight.
+  const RECT& track = g.track;
   for (int y = track.top; y < track.bottom; ++y)
     for (int x = track.left; x < track.right; ++x)
       SetPixel(dc, x, y, GetSysColor(((x + y) & 1) ? COLOR_3DFACE : COLOR_3DHILIGHT));
-  if (!usable) return;
-  int length = vertical ? track.bottom - track.top : track.right - track.left;
-  int thumb = s.nPage ? (int)((long long)length * s.nPage / range) : arrow;
-  thumb = std::max(thumb, std::min(arrow / 2 + 1, length));
-  int span = range - std::max((int)s.nPage, 1);
-  int offset = span > 0 ? (int)((long long)(length - thumb) * (s.nPos - s.nMin) / span) : 0;
-  RECT t = track;
-  if (vertical) {
-    t.top += offset;
-    t.bottom = t.top + thumb;
-  } else {
-    t.left += offset;
-    t.right = t.left + thumb;
-  }
-  DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  if (!g.usable) return;
+  DrawEdge(dc, &g.thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
 void PaintCaption(HDC dc, Window* w) {
@@ -178,7 +153,8 @@ void PaintCaption(HDC dc, Window* w) {
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
   SelectObject(dc, oldFont);
-  if (hasBox) DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+  if (hasBox)
+    DrawFrameControl(dc, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE | (w->closeBoxPushed ? DFCS_PUSHED : 0));
 }
 
 }  // namespace
@@ -186,35 +162,40 @@ void PaintCaption(HDC dc, Window* w) {
 void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool children) {
   if (!Visible(w)) return;
   RECT r = ClientBounds(w);
-  if (clientRect) r = Intersection(r, *clientRect);
-  if (Empty(r)) return;
-  w->update = w->updatePending ? Union(w->update, r) : r;
+  if (clientRect) IntersectRect(&r, &r, clientRect);
+  if (IsRectEmpty(&r)) return;
+  if (w->updatePending)
+    UnionRect(&w->update, &w->update, &r);
+  else
+    w->update = r;
   w->updatePending = true;
   w->erasePending = w->erasePending || erase;
   if (children) {
     for (Window* c : w->children) {
       if (!(c->style & WS_VISIBLE)) continue;
-      RECT hit = Intersection(c->rect, r);
-      if (Empty(hit)) continue;
-      RECT inner = Offset(c->client, c->rect.left, c->rect.top);
+      RECT hit;
+      if (!IntersectRect(&hit, &c->rect, &r)) continue;
+      RECT inner = c->client;
+      OffsetRect(&inner, c->rect.left, c->rect.top);
       if (!EqualRect(&inner, &c->rect) && !(hit.left >= inner.left && hit.right <= inner.right &&
                                             hit.top >= inner.top && hit.bottom <= inner.bottom))
         c->framePending = true;
-      RECT local = Offset(hit, -inner.left, -inner.top);
-      InvalidateWindow(c, &local, true, true);
+      OffsetRect(&hit, -inner.left, -inner.top);
+      InvalidateWindow(c, &hit, true, true);
     }
   }
   // Siblings above the window that overlap what it will paint.
   if (w->parent) {
-    RECT inParent = Offset(r, w->rect.left + w->client.left, w->rect.top + w->client.top);
+    RECT inParent = r;
+    OffsetRect(&inParent, w->rect.left + w->client.left, w->rect.top + w->client.top);
     for (Window* s : w->parent->children) {
       if (s == w) break;
       if (!(s->style & WS_VISIBLE)) continue;
-      RECT hit = Intersection(s->rect, inParent);
-      if (Empty(hit)) continue;
+      RECT hit;
+      if (!IntersectRect(&hit, &s->rect, &inParent)) continue;
       s->framePending = true;
-      RECT local = Offset(hit, -(s->rect.left + s->client.left), -(s->rect.top + s->client.top));
-      InvalidateWindow(s, &local, true, false);
+      OffsetRect(&hit, -(s->rect.left + s->client.left), -(s->rect.top + s->client.top));
+      InvalidateWindow(s, &hit, true, false);
     }
   }
 }
@@ -273,17 +254,12 @@ void PaintFrame(Window* w) {
   if (w->exStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (w->exStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   const RECT& c = w->client;
-  if (w->style & WS_VSCROLL) {
-    RECT bar = {c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
-    PaintScrollBar(dc, w, SB_VERT, bar);
-  }
-  if (w->style & WS_HSCROLL) {
-    RECT bar = {c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-    PaintScrollBar(dc, w, SB_HORZ, bar);
-    if (w->style & WS_VSCROLL) {
-      RECT corner = {c.right, c.bottom, bar.right + GetSystemMetrics(SM_CXVSCROLL), bar.bottom};
-      FillColor(dc, corner, COLOR_3DFACE);
-    }
+  PaintScrollBar(dc, w, SB_VERT);
+  PaintScrollBar(dc, w, SB_HORZ);
+  if ((w->style & WS_HSCROLL) && (w->style & WS_VSCROLL)) {
+    RECT corner = {c.right, c.bottom, c.right + GetSystemMetrics(SM_CXVSCROLL),
+                   c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    FillColor(dc, corner, COLOR_3DFACE);
   }
   DeleteDC(dc);
 }
@@ -408,13 +384,15 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   w->updatePending = false;
   w->erasePending = false;
   w->update = RECT{0, 0, 0, 0};
-  RECT clip = Offset(update, ClientInRoot(w.get()).left, ClientInRoot(w.get()).top);
+  RECT clip = update;
+  RECT client = ClientInRoot(w.get());
+  OffsetRect(&clip, client.left, client.top);
   HDC dc = SurfaceDC(w.get(), false, &clip);
-  if (!dc) dc = CreateCompatibleDC(nullptr);
+  if (!dc) dc = KwCreateScreenDC();
   paint->hdc = dc;
   paint->rcPaint = update;
   paint->fErase = TRUE;
-  if (erase && !Empty(update))
+  if (erase && !IsRectEmpty(&update))
     paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE
                                                                                           : TRUE;
   else if (!erase)
@@ -430,45 +408,25 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   return TRUE;
 }
 
-HDC GetDC(HWND window) {
-  if (!window) return CreateCompatibleDC(nullptr);
-  WindowPtr w = Check(window);
-  if (!w) return nullptr;
-  HDC dc = SurfaceDC(w.get(), false, nullptr);
-  if (!dc) dc = CreateCompatibleDC(nullptr);
-  std::lock_guard<std::mutex> hold(g_dcLock);
-  WindowDcs().insert({dc, window});
-  return dc;
-}
+HDC GetDC(HWND window) { return WindowDC(window, false); }
 
-HDC GetWindowDC(HWND window) {
-  if (!window) return CreateCompatibleDC(nullptr);
-  WindowPtr w = Check(window);
-  if (!w) return nullptr;
-  HDC dc = SurfaceDC(w.get(), true, nullptr);
-  if (!dc) dc = CreateCompatibleDC(nullptr);
-  std::lock_guard<std::mutex> hold(g_dcLock);
-  WindowDcs().insert({dc, window});
-  return dc;
-}
+HDC GetWindowDC(HWND window) { return WindowDC(window, true); }
 
 int ReleaseDC(HWND window, HDC dc) {
+  HWND owner;
   {
     std::lock_guard<std::mutex> hold(g_dcLock);
-    auto it = WindowDcs().find({dc, window});
-    if (it == WindowDcs().end()) {
-      // The screen's device context (window null) was made by GetDC too.
-      if (window) return 0;
-      bool found = false;
-      for (auto& entry : WindowDcs())
-        if (entry.first == dc) found = true;
-      if (!found) return 0;
-    } else {
-      WindowDcs().erase(it);
-    }
+    auto& dcs = WindowDcs();
+    auto it = dcs.find({dc, window});
+    // A device context GetDC gave out may come back without its window.
+    if (it == dcs.end() && !window)
+      it = std::find_if(dcs.begin(), dcs.end(), [&](const std::pair<HDC, HWND>& e) { return e.first == dc; });
+    if (it == dcs.end()) return 0;
+    owner = it->second;
+    dcs.erase(it);
   }
   DeleteDC(dc);
-  WindowPtr w = Find(window);
+  WindowPtr w = Find(owner);
   if (w) Presenter::Flush(Root(w.get()));
   return 1;
 }

@@ -10,7 +10,6 @@
 // - LoadBitmapA: a BITMAP resource by number (or "#n"), decoded from its
 //   BMP file (1, 4, 8, 24 or 32 bits, uncompressed, either row order) into a
 //   32-bit bitmap, as Windows gives a screen-compatible bitmap.
-// - SetRect.
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
@@ -152,11 +151,3 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
   return bitmap;
 }
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-  if (!rect) return FALSE;
-  rect->left = left;
-  rect->top = top;
-  rect->right = right;
-  rect->bottom = bottom;
-  return TRUE;
-}

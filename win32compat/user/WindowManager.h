@@ -1,8 +1,10 @@
 // Inside the window manager: the window records behind the handles, shared
-// by Window.cpp (windows, classes, focus), Messages.cpp (queues, timers),
-// Painting.cpp (update regions, device contexts, the frame), Dialog.cpp
-// (the dialog manager) and X11Presenter.cpp (the X11 window of a top-level
-// window). Not part of the window API.
+// by the files of user/ (as user32 is split: Class.cpp, Window.cpp the
+// handle table and the tree, WindowPos.cpp, Focus.cpp, NonClient.cpp,
+// DefWindowProc.cpp, ScrollBar.cpp, Input.cpp, SysParams.cpp, Messages.cpp
+// the queues and timers, Painting.cpp, Dialog.cpp the dialog manager) and by
+// X11Presenter.cpp (the X11 window of a top-level window). Not part of the
+// window API.
 //
 // Threads: a window is used from the thread that created it. The handle
 // table and the class list are guarded by one lock (kwwm::Lock); the lock is
@@ -12,6 +14,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,14 +30,23 @@ struct Class {
   ATOM atom = 0;
 };
 
-struct DialogInfo;  // Dialog.cpp
+struct DialogInfo;  // DialogInfo.h
 struct DialogInfoDeleter {
   void operator()(DialogInfo* info) const;
 };
 
+// The parts of a scroll bar, from its top (left) end.
+enum ScrollPart { kNoPart, kFirstArrow, kPageBefore, kThumb, kPageAfter, kSecondArrow };
+
 struct ScrollBar {
   SCROLLINFO info = {sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
   bool enabled = true;
+  // While the mouse holds a part: which (drawn pushed), and while it drags
+  // the thumb, the position the thumb shows (SIF_TRACKPOS).
+  int pressed = kNoPart;
+  bool tracking = false;
+  int trackPos = 0;
+  bool made = false;  // set by a scroll bar call (else only WS_*SCROLL counts)
 };
 
 struct Window {
@@ -68,7 +80,7 @@ struct Window {
   HBITMAP surface = nullptr;
   RECT changed = {0, 0, 0, 0};
   bool active = false;
-  void* presenter = nullptr;  // X11Presenter's record
+  bool closeBoxPushed = false;  // held down by the mouse
 
   std::unique_ptr<DialogInfo, DialogInfoDeleter> dialog;
   ScrollBar scroll[2];
@@ -78,6 +90,12 @@ using WindowPtr = std::shared_ptr<Window>;
 
 std::recursive_mutex& Lock();
 
+// Class.cpp: the class of a name or atom (null when none), and the system
+// classes registered once.
+std::shared_ptr<Class> FindClass(LPCSTR name);
+void EnsureSystemClasses();
+
+// Window.cpp.
 // The live window a handle names (null for anything else, without touching
 // the last error); Check also sets ERROR_INVALID_WINDOW_HANDLE.
 WindowPtr Find(HWND handle);
@@ -87,26 +105,83 @@ std::vector<WindowPtr> TopLevelWindows();
 Window* Root(Window* w);
 // Whether w and all its ancestors are visible.
 bool Visible(const Window* w);
+// Whether w is ancestor or one of its descendants.
+bool Inside(const Window* w, const Window* ancestor);
+bool AnyWindowOfClass(const Class* cls);
+// Calls a window procedure (the lock must not be held); CallHandle does
+// nothing for a handle that names no window.
+LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallHandle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Rectangles: the window and its client area in the coordinates of its
-// top-level window's surface, and the part of the client area that drawing
-// may touch there (clipped by every ancestor's client area).
+// WindowPos.cpp. Rectangles: the window and its client area in the
+// coordinates of its top-level window's surface, and on the screen.
 RECT WindowInRoot(const Window* w);
 RECT ClientInRoot(const Window* w);
-RECT VisibleClientInRoot(const Window* w);
+RECT ScreenRect(const Window* w);
 // The client area's top-left on the screen.
 POINT ClientOrigin(const Window* w);
+// Asks the window for its client area (WM_NCCALCSIZE) and keeps it.
+void CalcClient(Window* w);
 
-// The standard non-client layout of a style: how far the client area lies
-// inside the window on each side.
+// NonClient.cpp. The standard non-client layout of a style: how far the
+// client area lies inside the window on each side.
 RECT FrameInsets(DWORD style, DWORD exStyle);
+// The client area of a window of rect with the standard frame for its
+// style and its scroll bars, relative to rect's top-left.
+RECT StandardClient(const Window* w, const RECT& rect);
 // The caption bar and its close box, in window coordinates; false when the
 // window has no caption.
 bool CaptionRect(const Window* w, RECT* caption);
 bool CloseBoxRect(const Window* w, RECT* box);
+// What is at a point of the screen (the default WM_NCHITTEST).
+LRESULT HitTest(Window* w, POINT screen);
+// A press on the close box: pushed while the pointer stays on it; released
+// there, WM_SYSCOMMAND SC_CLOSE.
+void TrackCloseBox(Window* w, LPARAM at);
 
-// Calls a window procedure (the lock must not be held).
-LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+// ScrollBar.cpp. Where the scroll bar bar (SB_VERT, SB_HORZ) of a window
+// lies and its parts, in window coordinates (false: the style shows none).
+struct ScrollLayout {
+  RECT bar, first, second, track, thumb;
+  bool usable;  // enabled, with more range than a page: it has a thumb
+};
+bool ScrollBarLayout(const Window* w, int bar, ScrollLayout* layout);
+// The system's tracking of a press on a scroll bar at a screen point
+// (WM_SYSCOMMAND SC_VSCROLL/SC_HSCROLL): WM_VSCROLL/WM_HSCROLL to the window
+// until the button comes up.
+void TrackScrollBar(Window* w, int bar, POINT screen);
+
+// WindowPos.cpp: the system's move loop (WM_SYSCOMMAND SC_MOVE) from a
+// press at a screen point.
+void MoveLoop(Window* w, POINT screen);
+
+// Focus.cpp: the calling thread's focus and activation, changed with the
+// messages Windows sends; what a window being destroyed holds let go.
+void ChangeFocus(HWND to);
+void Activate(HWND handle);
+void LetGoOfInput(Window* w);
+
+// Input.cpp. Pointer input waits in a thread's queue as a raw entry
+// (message kPointerInput, the event in wParam, the wheel's turn in lParam,
+// the screen point in pt) until PeekMessageA reaches it and
+// TranslatePointerInput makes it a window message (false: nobody takes it).
+constexpr UINT kPointerInput = 0x03FF;
+enum PointerEvent { kPointerMove, kLeftDown, kLeftUp, kRightDown, kRightUp, kMiddleDown, kMiddleUp, kWheel };
+void QueuePointerInput(int event, POINT screen, int wheel, DWORD thread);
+bool TranslatePointerInput(const MSG& raw, MSG* out);
+// A key pressed or released on root (null: no window takes it): the key
+// state, and WM_KEYDOWN/WM_KEYUP for the focus window.
+void QueueKeyInput(int vk, bool down, int scanCode, Window* root);
+// The screen point of a mouse message (client or non-client).
+POINT PointerScreenPoint(const MSG& msg);
+// The system's mouse tracking: w holds the capture while the loop hands
+// every mouse message's screen point to pointer and dispatches the rest;
+// tick runs when the queue is empty and answers how many milliseconds it
+// can wait (-1: until something arrives). Ends when the left button comes
+// up, on Escape (if escapeCancels), or when the capture or the window goes.
+enum class TrackEnd { kReleased, kCancelled, kLost };
+TrackEnd TrackMouse(Window* w, const std::function<void(UINT, POINT)>& pointer,
+                    const std::function<int()>& tick, bool escapeCancels);
 
 // Messages.cpp: the current thread's queue.
 void PostTo(DWORD thread, const MSG& msg);
@@ -136,6 +211,9 @@ struct Presenter {
   static bool Available();
   static void Shown(Window* root);
   static void Hidden(Window* root);
+  static void Moved(Window* root);
+  // Gives root the display's keyboard focus.
+  static void Activated(Window* root);
   static void Destroyed(Window* root);
   static void TextChanged(Window* root);
   // Shows the changed part of root's surface.

@@ -4,7 +4,8 @@
 // here does anything and windows live off screen.
 //
 // Checklist:
-// - Opens the display once (XInitThreads first); X errors are ignored
+// - Opens the display once (XInitThreads first), trying again while a
+//   server that is resetting turns connections away; X errors are ignored
 //   rather than ending the process.
 // - Shown: an X window at the window's place and of its fixed size (size
 //   hints), titled with the window text, without the desktop's decorations
@@ -12,18 +13,20 @@
 //   WM_DELETE_WINDOW asked for; mapped and given the input focus.
 // - Flush: the changed part of the surface goes to the X window (XPutImage
 //   of 32-bit pixels); Expose shows the surface again.
-// - Input: ButtonPress/ButtonRelease/MotionNotify become WM_LBUTTONDOWN,
-//   WM_LBUTTONUP, WM_LBUTTONDBLCLK (CS_DBLCLKS), WM_RBUTTON*, WM_MOUSEMOVE
-//   for the mouse capture or the deepest enabled child under the pointer
-//   (group boxes and other HTTRANSPARENT windows let clicks through); a
-//   press on the close box is SC_CLOSE; input to a disabled window (a
-//   modal dialog's owner) is dropped.
-// - KeyPress/KeyRelease become WM_KEYDOWN/WM_KEYUP for the focus window with
-//   the virtual key (Tab, Return, Escape, Space, arrows, digits, letters,
-//   Shift, Control, editing keys, F1-F12); TranslateMessage makes WM_CHAR.
+// - Input: ButtonPress/ButtonRelease/MotionNotify are pointer input at
+//   their screen points (buttons 4 and 5 the wheel), KeyPress/KeyRelease
+//   key input with the virtual key (Tab, Return, Escape, Space, arrows,
+//   digits, letters, Shift, Control, editing keys, F1-F12); Input.cpp makes
+//   the window messages.
+// - The active window has the display's keyboard focus: activating a
+//   window (a modal dialog ending gives its owner the activation back)
+//   focuses its X window; FocusIn from the desktop activates the window.
+// - Moving a window moves its X window; ConfigureNotify from a desktop that
+//   placed the X window elsewhere moves the window there.
 // - WM_DELETE_WINDOW becomes WM_SYSCOMMAND SC_CLOSE.
 // - Fd: the connection's descriptor, which the message wait polls together
 //   with the next timer.
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -47,6 +50,7 @@ struct XWindow {
   ::Window id = 0;
   HWND window = nullptr;
   GC gc = nullptr;
+  bool mapped = false;
 };
 
 struct XState {
@@ -57,10 +61,9 @@ struct XState {
   Atom motifHints = 0;
   std::map<HWND, XWindow> byWindow;
   std::map<::Window, HWND> byId;
-  // The last press, for double clicks.
-  HWND lastTarget = nullptr;
-  Time lastTime = 0;
-  int lastX = 0, lastY = 0;
+  // Set while the display's own news is passed on (a window the desktop
+  // focused or moved), so that it is not sent back to the display.
+  bool fromDisplay = false;
 };
 
 XState& X() {
@@ -75,6 +78,28 @@ std::recursive_mutex& XLock() {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// Opens the display DISPLAY names. An X server that resets after its last
+// client left (Xvfb and Xorg do unless told not to) turns connections away
+// for a moment while it does: a refusal of that kind (EAGAIN, ECONNRESET,
+// EINTR) is tried again for up to kRetryMs, so a working display is never
+// taken for a missing one. Any other failure is final at once.
+Display* OpenDisplay(const char* name) {
+  constexpr long kRetryMs = 5000;
+  long waited = 0, pause = 2;
+  for (;;) {
+    errno = 0;
+    Display* display = XOpenDisplay(name);
+    if (display) return display;
+    int error = errno;
+    if ((error != EAGAIN && error != ECONNRESET && error != EINTR) || waited >= kRetryMs)
+      return nullptr;
+    struct timespec step = {0, pause * 1000000L};
+    nanosleep(&step, nullptr);
+    waited += pause;
+    pause = std::min(pause * 2, 50L);
+  }
+}
+
 bool Open() {
   XState& x = X();
   if (x.tried) return x.display != nullptr;
@@ -82,7 +107,7 @@ bool Open() {
   const char* name = getenv("DISPLAY");
   if (!name || !*name) return false;
   XInitThreads();
-  x.display = XOpenDisplay(name);
+  x.display = OpenDisplay(name);
   if (!x.display) return false;
   XSetErrorHandler(&IgnoreErrors);
   x.protocols = XInternAtom(x.display, "WM_PROTOCOLS", False);
@@ -148,102 +173,56 @@ int VirtualKey(KeySym key) {
   }
 }
 
-void Post(Window* target, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG msg = {target->handle, message, wParam, lParam, GetTickCount(), {0, 0}};
-  PostTo(target->thread, msg);
-}
-
-// The window a mouse event at a point of root's surface goes to: the
-// capture, else the deepest visible child under the point that does not let
-// it through; null when that window is disabled.
-Window* MouseTarget(Window* root, POINT screen) {
-  HWND capture = GetCapture();
-  if (capture) {
-    WindowPtr c = Find(capture);
-    if (c && Root(c.get()) == root) return c.get();
-  }
-  HWND under = WindowFromPoint(screen);
-  WindowPtr w = Find(under);
-  if (!w || Root(w.get()) != root) return nullptr;
-  for (Window* p = w.get(); p; p = p->parent)
-    if (p->style & WS_DISABLED) return nullptr;
-  return w.get();
-}
-
-WPARAM MouseKeys(unsigned state) {
-  WPARAM keys = 0;
-  if (state & Button1Mask) keys |= MK_LBUTTON;
-  if (state & Button3Mask) keys |= MK_RBUTTON;
-  if (state & Button2Mask) keys |= MK_MBUTTON;
-  if (state & ShiftMask) keys |= MK_SHIFT;
-  if (state & ControlMask) keys |= MK_CONTROL;
-  return keys;
-}
-
+// A button or motion event: pointer input at its screen point, for the
+// queue of the window's thread (Input.cpp makes the window messages).
+// Buttons 4 and 5 are the wheel's notches.
 void Mouse(Window* root, const XEvent& e) {
-  XState& x = X();
-  int ex = e.type == MotionNotify ? e.xmotion.x : e.xbutton.x;
-  int ey = e.type == MotionNotify ? e.xmotion.y : e.xbutton.y;
-  unsigned state = e.type == MotionNotify ? e.xmotion.state : e.xbutton.state;
-  POINT screen = {root->rect.left + ex, root->rect.top + ey};
-  if (e.type == ButtonPress && !(root->style & WS_DISABLED)) {
-    RECT box;
-    if (CloseBoxRect(root, &box) && ex >= box.left && ex < box.right && ey >= box.top &&
-        ey < box.bottom) {
-      if (e.xbutton.button == Button1) Post(root, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(screen.x, screen.y));
-      return;
+  POINT screen = e.type == MotionNotify ? POINT{e.xmotion.x_root, e.xmotion.y_root}
+                                        : POINT{e.xbutton.x_root, e.xbutton.y_root};
+  int event = kPointerMove, wheel = 0;
+  if (e.type != MotionNotify) {
+    bool press = e.type == ButtonPress;
+    switch (e.xbutton.button) {
+      case Button1: event = press ? kLeftDown : kLeftUp; break;
+      case Button2: event = press ? kMiddleDown : kMiddleUp; break;
+      case Button3: event = press ? kRightDown : kRightUp; break;
+      case Button4:
+      case Button5:
+        if (!press) return;
+        event = kWheel;
+        wheel = e.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+        break;
+      default:
+        return;
     }
-    if (root->thread == GetCurrentThreadId() && GetActiveWindow() != root->handle)
-      SetActiveWindow(root->handle);
   }
-  if (root->style & WS_DISABLED) return;
-  Window* target = MouseTarget(root, screen);
-  if (!target) return;
-  POINT origin = ClientOrigin(target);
-  LPARAM at = MAKELPARAM(screen.x - origin.x, screen.y - origin.y);
-  WPARAM keys = MouseKeys(state);
-  if (e.type == MotionNotify) {
-    Post(target, WM_MOUSEMOVE, keys, at);
-    return;
-  }
-  unsigned button = e.xbutton.button;
-  if (button != Button1 && button != Button3) return;
-  bool left = button == Button1;
-  if (e.type == ButtonPress) {
-    keys |= left ? MK_LBUTTON : MK_RBUTTON;
-    bool doubled = target->handle == x.lastTarget && e.xbutton.time - x.lastTime <= GetDoubleClickTime() &&
-                   abs(ex - x.lastX) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                   abs(ey - x.lastY) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2 &&
-                   (target->cls->wc.style & CS_DBLCLKS);
-    UINT message = left ? (doubled ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
-                        : (doubled ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN);
-    x.lastTarget = doubled ? nullptr : target->handle;
-    x.lastTime = e.xbutton.time;
-    x.lastX = ex;
-    x.lastY = ey;
-    Post(target, message, keys, at);
-  } else {
-    keys &= ~(left ? MK_LBUTTON : MK_RBUTTON);
-    Post(target, left ? WM_LBUTTONUP : WM_RBUTTONUP, keys, at);
-  }
+  QueuePointerInput(event, screen, wheel, root->thread);
 }
 
 void Key(Window* root, XEvent& e) {
   KeySym key = XLookupKeysym(&e.xkey, 0);
   int vk = VirtualKey(key);
   if (!vk) return;
-  bool down = e.type == KeyPress;
-  SetKeyState(vk, down);
-  if (vk == 0xA0 || vk == 0xA1) vk = VK_SHIFT;
-  if (vk == 0xA2 || vk == 0xA3) vk = VK_CONTROL;
-  SetKeyState(vk, down);
   if (key == XK_ISO_Left_Tab) SetKeyState(VK_SHIFT, true);
-  if (root->style & WS_DISABLED) return;
-  WindowPtr focus = Find(GetFocus());
-  Window* target = focus && Root(focus.get()) == root ? focus.get() : root;
-  LPARAM info = 1 | ((LPARAM)(e.xkey.keycode & 0xFF) << 16);
-  if (!down) info |= (LPARAM)0xC0000000u;
-  Post(target, down ? WM_KEYDOWN : WM_KEYUP, (WPARAM)vk, info);
+  QueueKeyInput(vk, e.type == KeyPress, (int)e.xkey.keycode, root);
+}
+
+// The desktop moved the X window (a window manager placing it): the window
+// follows, so that screen points mean the same on both sides.
+void Configured(Window* root, const XEvent& e) {
+  XState& x = X();
+  XWindow* record = Record(root->handle);
+  if (!record || root->thread != GetCurrentThreadId()) return;
+  int left = 0, top = 0;
+  ::Window child;
+  if (!XTranslateCoordinates(x.display, e.xconfigure.window, DefaultRootWindow(x.display), 0, 0,
+                             &left, &top, &child))
+    return;
+  if (left == root->rect.left && top == root->rect.top) return;
+  x.fromDisplay = true;
+  SetWindowPos(root->handle, nullptr, left, top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  x.fromDisplay = false;
 }
 
 }  // namespace
@@ -312,7 +291,9 @@ void Presenter::Shown(Window* root) {
     }
     XStoreName(d, id, root->text.c_str());
   }
+  XMoveWindow(d, record->id, root->rect.left, root->rect.top);
   XMapRaised(d, record->id);
+  record->mapped = true;
   // Wait until it can take the focus and be drawn on.
   XEvent e;
   for (int i = 0; i < 200; ++i) {
@@ -332,6 +313,23 @@ void Presenter::Hidden(Window* root) {
   XWindow* record = X().display ? Record(root->handle) : nullptr;
   if (!record) return;
   XUnmapWindow(X().display, record->id);
+  record->mapped = false;
+  XFlush(X().display);
+}
+
+void Presenter::Moved(Window* root) {
+  std::lock_guard<std::recursive_mutex> hold(XLock());
+  XWindow* record = X().display ? Record(root->handle) : nullptr;
+  if (!record || X().fromDisplay) return;
+  XMoveWindow(X().display, record->id, root->rect.left, root->rect.top);
+  XFlush(X().display);
+}
+
+void Presenter::Activated(Window* root) {
+  std::lock_guard<std::recursive_mutex> hold(XLock());
+  XWindow* record = X().display ? Record(root->handle) : nullptr;
+  if (!record || !record->mapped || X().fromDisplay) return;
+  XSetInputFocus(X().display, record->id, RevertToParent, CurrentTime);
   XFlush(X().display);
 }
 
@@ -422,12 +420,18 @@ void Presenter::Pump() {
       case ClientMessage:
         if ((Atom)e.xclient.message_type == x.protocols &&
             (Atom)e.xclient.data.l[0] == x.deleteWindow && !(root->style & WS_DISABLED))
-          Post(root.get(), WM_SYSCOMMAND, SC_CLOSE, 0);
+          PostMessageA(root->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
       case FocusIn:
         if (root->thread == GetCurrentThreadId() && !(root->style & WS_DISABLED) &&
-            GetActiveWindow() != root->handle)
+            GetActiveWindow() != root->handle) {
+          x.fromDisplay = true;
           SetActiveWindow(root->handle);
+          x.fromDisplay = false;
+        }
+        break;
+      case ConfigureNotify:
+        Configured(root.get(), e);
         break;
       default:
         break;

@@ -1,0 +1,309 @@
+// The window layer's windows on a real X display, driven as a person
+// drives them: xdotool (a child process) moves the X pointer, presses
+// buttons and types through the X server while this thread handles the
+// windows' messages. A private Xvfb without a window manager.
+//
+// - Dragging the caption moves the window and its X window.
+// - A press on a scroll bar's arrow scrolls; the wheel reaches the window.
+// - When a modal dialog is closed with the mouse, the keyboard works in its
+//   owner at once: Tab and Escape reach it although the pointer is not
+//   over it (the owner's X window has the keyboard focus again).
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+
+#include "PrivateXServer.h"
+
+namespace {
+
+kwtest::PrivateXServer* g_server = nullptr;
+
+class Display : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    g_server = new kwtest::PrivateXServer(KW_XVFB, 1280, 1024);
+    if (!g_server->Name().empty()) setenv("DISPLAY", g_server->Name().c_str(), 1);
+  }
+  void TearDown() override {
+    delete g_server;
+    g_server = nullptr;
+  }
+};
+::testing::Environment* const kDisplay = ::testing::AddGlobalTestEnvironment(new Display);
+
+// One xdotool command line on the private display; true when it succeeded.
+bool Xdo(const std::string& args) {
+  std::string command = "timeout 20 " KW_XDOTOOL " " + args + " >/dev/null 2>&1";
+  return system(command.c_str()) == 0;
+}
+
+// What an xdotool command prints.
+std::string XdoOutput(const std::string& args) {
+  std::string command = "timeout 20 " KW_XDOTOOL " " + args + " 2>/dev/null";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[256];
+  while (fgets(buffer, sizeof(buffer), pipe)) out += buffer;
+  pclose(pipe);
+  return out;
+}
+
+std::string Point(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Runs person on a thread of its own while this thread handles messages
+// (and runs main, if given, e.g. a modal dialog; the keyboard of dialog, if
+// given, as a modeless dialog's loop does), until the person is done.
+void WithAPerson(const std::function<void()>& person, const std::function<void()>& main = nullptr,
+                 HWND dialog = nullptr) {
+  std::atomic<bool> done(false);
+  std::thread hand([&] {
+    person();
+    done = true;
+  });
+  // A timer keeps the loop turning while the person works.
+  UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
+  if (main) main();
+  MSG msg;
+  while (!done && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (dialog && IsDialogMessageA(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  KillTimer(nullptr, tick);
+  hand.join();
+  Pump();
+}
+
+std::vector<std::string> g_log;
+
+LRESULT CALLBACK LoggingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  char line[64];
+  switch (msg) {
+    case WM_VSCROLL:
+      snprintf(line, sizeof(line), "WM_VSCROLL %d", LOWORD(wParam));
+      g_log.push_back(line);
+      if (LOWORD(wParam) == SB_LINEDOWN) SetScrollPos(wnd, SB_VERT, GetScrollPos(wnd, SB_VERT) + 1, TRUE);
+      return 0;
+    case WM_MOUSEWHEEL:
+      snprintf(line, sizeof(line), "WM_MOUSEWHEEL %d", static_cast<short>(HIWORD(wParam)));
+      g_log.push_back(line);
+      return 0;
+    default:
+      return DefWindowProcA(wnd, msg, wParam, lParam);
+  }
+}
+
+HWND MakeWindow(const char* caption, DWORD style, int x, int y) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &LoggingProc;
+    wc.lpszClassName = "KwX11InputTest";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    registered = RegisterClassA(&wc) != 0;
+  }
+  HWND w = CreateWindowExA(0, "KwX11InputTest", caption, style | WS_VISIBLE, x, y, 300, 200, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+  UpdateWindow(w);
+  Pump();
+  return w;
+}
+
+// The X window of a caption, as the X server places it.
+bool XPosition(const char* caption, int* x, int* y) {
+  std::string out = XdoOutput(std::string("search --onlyvisible --name '^") + caption + "$' getwindowgeometry");
+  size_t at = out.find("Position: ");
+  return at != std::string::npos && sscanf(out.c_str() + at, "Position: %d,%d", x, y) == 2;
+}
+
+TEST(X11Input, DraggingTheCaptionMovesTheWindowAndItsXWindow) {
+  ASSERT_NE(g_server, nullptr);
+  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
+  HWND w = MakeWindow("Moved", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 200, 200);
+  ASSERT_NE(w, nullptr);
+  POINT grip = {0, 0};
+  ClientToScreen(w, &grip);
+  grip.x += 60;
+  grip.y -= GetSystemMetrics(SM_CYCAPTION) / 2;
+  std::string failed;
+  WithAPerson([&] {
+    if (!Xdo("search --sync --onlyvisible --name '^Moved$'")) failed = "find the window";
+    POINT to = {grip.x + 40, grip.y + 30};
+    if (failed.empty() && !Xdo("mousemove " + Point(grip) + " mousedown 1 mousemove " + Point(to) + " mouseup 1"))
+      failed = "drag the caption";
+  });
+  EXPECT_EQ(failed, "");
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 240);
+  EXPECT_EQ(r.top, 230);
+  int x = 0, y = 0;
+  ASSERT_TRUE(XPosition("Moved", &x, &y));
+  EXPECT_EQ(x, 240);
+  EXPECT_EQ(y, 230);
+  DestroyWindow(w);
+  Pump();
+}
+
+TEST(X11Input, TheScrollBarAndTheWheel) {
+  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
+  HWND w = MakeWindow("Scrolled", WS_OVERLAPPED | WS_CAPTION | WS_VSCROLL, 500, 300);
+  SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE, 0, 99, 10, 0, 0};
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  RECT c;
+  GetClientRect(w, &c);
+  POINT arrow = {c.right + GetSystemMetrics(SM_CXVSCROLL) / 2, c.bottom - 5};
+  ClientToScreen(w, &arrow);
+  POINT inside = {50, 50};
+  ClientToScreen(w, &inside);
+  g_log.clear();
+  std::string failed;
+  WithAPerson([&] {
+    if (!Xdo("search --sync --onlyvisible --name '^Scrolled$'")) failed = "find the window";
+    if (failed.empty() && !Xdo("mousemove " + Point(arrow) + " click 1")) failed = "click the arrow";
+    if (failed.empty() && !Xdo("mousemove " + Point(inside) + " click 5")) failed = "turn the wheel";
+  });
+  EXPECT_EQ(failed, "");
+  EXPECT_EQ(g_log, (std::vector<std::string>{"WM_VSCROLL 1", "WM_VSCROLL 8", "WM_MOUSEWHEEL -120"}));
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 1);
+  DestroyWindow(w);
+  Pump();
+}
+
+// ---------------------------------------------------------------------------
+// The owner after a modal dialog
+
+std::vector<WORD> ButtonsTemplate(const char* caption, const std::vector<std::pair<WORD, const char*>>& buttons) {
+  std::vector<WORD> t;
+  auto word = [&](WORD w) { t.push_back(w); };
+  auto dword = [&](DWORD d) {
+    word(static_cast<WORD>(d & 0xFFFF));
+    word(static_cast<WORD>(d >> 16));
+  };
+  auto text = [&](const char* s) {
+    for (; *s; ++s) word(static_cast<unsigned char>(*s));
+    word(0);
+  };
+  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));  // popup, caption, modal frame, font
+  dword(0);
+  word(static_cast<WORD>(buttons.size()));
+  word(0), word(0), word(160), word(40);
+  word(0), word(0);
+  text(caption);
+  word(8);
+  text("MS Sans Serif");
+  short x = 5;
+  for (const auto& b : buttons) {
+    while (t.size() % 2) word(0);
+    dword(0x50010000);  // a push button, a tab stop
+    dword(0);
+    word(static_cast<WORD>(x)), word(10), word(45), word(14);
+    word(b.first);
+    text("Button");
+    text(b.second);
+    word(0);
+    x = static_cast<short>(x + 50);
+  }
+  return t;
+}
+
+std::vector<int> g_ownerCommands;
+std::atomic<int> g_okX(0), g_okY(0);
+
+INT_PTR CALLBACK OwnerProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND) {
+    g_ownerCommands.push_back(LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR CALLBACK ModalProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      // Beside the owner, so that the pointer is not over the owner once
+      // the dialog is gone.
+      SetWindowPos(dlg, nullptr, 700, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      RECT ok;
+      GetWindowRect(GetDlgItem(dlg, IDOK), &ok);
+      g_okX = (ok.left + ok.right) / 2;
+      g_okY = (ok.top + ok.bottom) / 2;
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dlg, LOWORD(wParam));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+TEST(X11Input, AfterAModalDialogClosedWithTheMouseTheKeyboardWorksInItsOwner) {
+  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
+  constexpr int kFirst = 10, kSecond = 11;
+  std::vector<WORD> ownerTemplate =
+      ButtonsTemplate("Owner", {{kFirst, "First"}, {kSecond, "Second"}, {IDCANCEL, "Cancel"}});
+  HWND owner = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                          reinterpret_cast<LPCDLGTEMPLATEA>(ownerTemplate.data()),
+                                          nullptr, &OwnerProc, 0);
+  ASSERT_NE(owner, nullptr);
+  SetWindowPos(owner, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(owner, SW_SHOW);
+  UpdateWindow(owner);
+  Pump();
+  SetFocus(GetDlgItem(owner, kSecond));
+  g_ownerCommands.clear();
+
+  std::vector<WORD> modalTemplate = ButtonsTemplate("Modal", {{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
+  INT_PTR result = 0;
+  std::string failed;
+  auto step = [&](const std::string& what, const std::string& args) {
+    if (failed.empty() && !Xdo(args)) failed = what;
+  };
+  WithAPerson(
+      [&] {
+        step("find the modal dialog", "search --sync --onlyvisible --name '^Modal$'");
+        step("click OK", "mousemove " + std::to_string(g_okX) + " " + std::to_string(g_okY) + " click 1");
+        // The keys once the dialog is gone.
+        for (int i = 0; i < 500 && Xdo("search --onlyvisible --name '^Modal$'"); ++i) {
+        }
+        step("press Tab", "key Tab");
+        step("press Escape", "key Escape");
+      },
+      [&] {
+        result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
+                                         reinterpret_cast<LPCDLGTEMPLATEA>(modalTemplate.data()), owner,
+                                         &ModalProc, 0);
+      },
+      owner);
+  EXPECT_EQ(failed, "");
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  // Tab moved the focus from Second to Cancel, and Escape cancelled: the
+  // owner heard the keys.
+  EXPECT_EQ(GetFocus(), GetDlgItem(owner, IDCANCEL));
+  EXPECT_EQ(g_ownerCommands, std::vector<int>{IDCANCEL});
+  DestroyWindow(owner);
+  Pump();
+}
+
+}  // namespace
