@@ -10,11 +10,8 @@
 // spaces). Wine's dialogs are real X11 windows with the same layout, so the
 // same person drives them; 'show' still reads the result back.
 //
-// The question "Save changes to FILE?" is a message box: the Windows build
-// always shows it; the Linux build where it links the window layer's message
-// box (KW_SAVE_PROMPT, from the tool's build). Where no box is shown the
-// tool saves as if the answer were Yes, and the tests that need another
-// answer are skipped.
+// The question "Save changes to FILE?" is a message box (caption
+// "maskschedule"), a real X11 window too, answered with the keyboard.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -78,8 +75,6 @@ const char kList[] = "Hidden zones schedule plan";
 const char kProperty[] = "Hidden zone schedule property";
 const char kPrompt[] = "maskschedule";
 
-// Whether the program under test asks before saving (see above).
-bool Asks() { return getenv("MASKSCHEDULE_EDIT_PROGRAM") || KW_SAVE_PROMPT; }
 // Whether it is the Windows build under Wine.
 bool UnderWine() { return getenv("MASKSCHEDULE_EDIT_PROGRAM") != nullptr; }
 
@@ -261,11 +256,10 @@ class Person {
 
   // The answers to "Save changes to FILE?": Enter takes the default, Yes.
   enum Answer { kYes, kNo, kCancel };
-  // Answers the question where the program asks it (see Asks()). The
+  // Answers the question. The
   // person clicks the box's caption first, as the box may come up before
   // the keyboard is its, and presses a key once it has the keyboard.
   void AnswerSave(Answer answer) {
-    if (!Asks()) return;
     const std::string box = Find(kPrompt);
     Click(box, Spot{40, 10}, "the question's caption");
     WaitFocus(box);
@@ -275,7 +269,7 @@ class Person {
   // Answers the question if it comes before the program ends; false when
   // the program ended without asking.
   bool AnswerSaveIfAsked(EditSession& session, Answer answer) {
-    if (!Asks() || !failed_.empty()) return false;
+    if (!failed_.empty()) return false;
     const std::string search = "search --onlyvisible --name '^" + std::string(kPrompt) + "$'";
     for (int i = 0; i < 3000 && !session.Ended(); ++i) {
       if (Xdo(search)) {
@@ -624,7 +618,6 @@ TEST_F(MaskScheduleEdit, AMissingFileIsCreatedOnlyWhenARuleIsAdded) {
 // the close box all ask "Save changes to FILE?": No leaves the file as it
 // was, Cancel goes back to the list with the edits still there, Yes saves.
 TEST_F(MaskScheduleEdit, ChangedRulesAreSavedOnlyWhenThePersonSaysYes) {
-  if (!Asks()) GTEST_SKIP() << "this build of the tool shows no message box (KW_SAVE_PROMPT)";
   struct Way {
     const char* name;
     void (*close)(Person&, const std::string& list);

@@ -84,9 +84,8 @@ bool AllowReplacing(const std::string& path, const KeptFileFacts& facts, std::st
 void RestoreKeptFileFacts(const std::string& path, const KeptFileFacts& facts);
 
 // The answer to "Save changes to FILE?" (Yes, No, Cancel), asked in a
-// message box with no owner window. Windows: MessageBoxA. Linux: the window
-// layer's MessageBoxA where the build links one in (KW_TOOL_SAVE_PROMPT);
-// without it, no box is shown and the answer is Yes.
+// message box with no owner window: MessageBoxA, on Linux the window
+// layer's. A box that cannot be shown answers Yes, so that nothing is lost.
 enum class SaveAnswer { kYes, kNo, kCancel };
 SaveAnswer AskToSaveChanges(const std::string& path);
 
