@@ -256,9 +256,9 @@ class Person {
 
   // The answers to "Save changes to FILE?": Enter takes the default, Yes.
   enum Answer { kYes, kNo, kCancel };
-  // Answers the question. The
-  // person clicks the box's caption first, as the box may come up before
-  // the keyboard is its, and presses a key once it has the keyboard.
+  // Answers the question. The person clicks the box's caption first, as
+  // the box may come up before the keyboard is its, and presses a key once
+  // keys go to it.
   void AnswerSave(Answer answer) {
     const std::string box = Find(kPrompt);
     Click(box, Spot{40, 10}, "the question's caption");
