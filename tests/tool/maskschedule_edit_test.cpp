@@ -10,11 +10,8 @@
 // spaces). Wine's dialogs are real X11 windows with the same layout, so the
 // same person drives them; 'show' still reads the result back.
 //
-// The question "Save changes to FILE?" is a message box: the Windows build
-// always shows it; the Linux build where it links the window layer's message
-// box (KW_SAVE_PROMPT, from the tool's build). Where no box is shown the
-// tool saves as if the answer were Yes, and the tests that need another
-// answer are skipped.
+// The question "Save changes to FILE?" is a message box (caption
+// "maskschedule"), a real X11 window too, answered with the keyboard.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -44,13 +41,41 @@ namespace {
 ::testing::Environment* const kServer =
     ::testing::AddGlobalTestEnvironment(new kwtest::XvfbServer(KW_XVFB));
 
+// An X server resets when its last client leaves, and a program that
+// connects meanwhile is refused or hangs: Wine then ends with 1 at once, or
+// never shows a window. Between two sessions here no client may be left, so
+// one stays connected for the whole run: an xdotool waiting for a window
+// that never comes.
+class DisplayKeeper : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(KW_XDOTOOL, KW_XDOTOOL, "search", "--sync", "--name", "^no window has this name$",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  void TearDown() override {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+::testing::Environment* const kKeeper = ::testing::AddGlobalTestEnvironment(new DisplayKeeper);
+
 const fs::path kWork = KW_WORK_DIR;
 const char kList[] = "Hidden zones schedule plan";
 const char kProperty[] = "Hidden zone schedule property";
 const char kPrompt[] = "maskschedule";
 
-// Whether the program under test asks before saving (see above).
-bool Asks() { return getenv("MASKSCHEDULE_EDIT_PROGRAM") || KW_SAVE_PROMPT; }
 // Whether it is the Windows build under Wine.
 bool UnderWine() { return getenv("MASKSCHEDULE_EDIT_PROGRAM") != nullptr; }
 
@@ -201,11 +226,10 @@ class Person {
 
   // The answers to "Save changes to FILE?": Enter takes the default, Yes.
   enum Answer { kYes, kNo, kCancel };
-  // Answers the question where the program asks it (see Asks()). The
-  // person clicks the box's caption first, as the box may come up before
-  // the keyboard is its, and presses a key once it has the keyboard.
+  // Answers the question. The person clicks the box's caption first, as
+  // the box may come up before the keyboard is its, and presses a key once
+  // keys go to it.
   void AnswerSave(Answer answer) {
-    if (!Asks()) return;
     const std::string box = Find(kPrompt);
     Click(box, Spot{40, 10}, "the question's caption");
     WaitFocus(box);
@@ -215,7 +239,7 @@ class Person {
   // Answers the question if it comes before the program ends; false when
   // the program ended without asking.
   bool AnswerSaveIfAsked(EditSession& session, Answer answer) {
-    if (!Asks() || !failed_.empty()) return false;
+    if (!failed_.empty()) return false;
     const std::string search = "search --onlyvisible --name '^" + std::string(kPrompt) + "$'";
     for (int i = 0; i < 3000 && !session.Ended(); ++i) {
       if (Xdo(search)) {
@@ -561,7 +585,6 @@ TEST_F(MaskScheduleEdit, AMissingFileIsCreatedOnlyWhenARuleIsAdded) {
 // the close box all ask "Save changes to FILE?": No leaves the file as it
 // was, Cancel goes back to the list with the edits still there, Yes saves.
 TEST_F(MaskScheduleEdit, ChangedRulesAreSavedOnlyWhenThePersonSaysYes) {
-  if (!Asks()) GTEST_SKIP() << "this build of the tool shows no message box (KW_SAVE_PROMPT)";
   struct Way {
     const char* name;
     void (*close)(Person&, const std::string& list);

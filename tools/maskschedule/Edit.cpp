@@ -11,17 +11,13 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 
 #include "DurableFile.h"
 #include "Lint.h"
 #include "ToolPlatform.h"
 #include "Tool.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -52,6 +48,12 @@ EditOptions ParseOptions(const std::vector<std::string>& args) {
   if (options.path.empty())
     Fail(kExitUsage, "expected one schedule file (see 'maskschedule edit --help')");
   return options;
+}
+
+// Where the name in a path starts: after its folder part, if any.
+size_t NameStart(const std::string& path) {
+  const size_t at = path.find_last_of(kPathSeparators);
+  return at == std::string::npos ? 0 : at + 1;
 }
 
 // Appends the bytes of one value, as the schedule file holds them.
@@ -94,6 +96,7 @@ struct OfferedUnits {
   // what a rule that newly names one of them stores.
   std::map<int, CKwMaskScheduleKws> unlisted;
   std::vector<int> unlistedOrder;
+  std::string mark;  // what their names end with: " (not in units.txt)"
 };
 
 CKwMaskScheduleKws NamedUnit(int id, const std::string& name) {
@@ -117,7 +120,9 @@ OfferedUnits CollectUnits(CKwMaskScheduleArray& rules, const std::string& unitsF
       known.insert(entry.first);
     }
   }
-  const std::string mark = " (not in " + fs::path(unitsFile).filename().string() + ")";
+  std::string& mark = offered.mark;
+  mark = " (not in " + unitsFile.substr(NameStart(unitsFile)) + ")";
+  if (mark.size() > 64) mark = " (not in the units file)";
   for (int i = 0; i < rules.GetSize(); ++i) {
     CKwMaskScheduleKwsArray& named = rules.GetAt(i).arKws;
     for (int k = 0; k < named.GetSize(); ++k) {
@@ -142,15 +147,16 @@ OfferedUnits CollectUnits(CKwMaskScheduleArray& rules, const std::string& unitsF
 // What the person is told about the units before the dialogs open.
 void NoteUnits(const OfferedUnits& offered, const EditOptions& options, bool exists) {
   if (!offered.unlistedOrder.empty()) {
-    std::string ids;
-    for (int id : offered.unlistedOrder) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
     const size_t n = offered.unlistedOrder.size();
-    const std::string file = fs::path(options.unitsFile).filename().string();
+    std::string ids;
+    for (size_t i = 0; i < n && i < 10; ++i)
+      ids += (i ? ", " : "") + std::to_string(offered.unlistedOrder[i]);
+    if (n > 10) ids += ", ...";
     fprintf(stderr,
             "maskschedule edit: note: %zu unit%s the rules name %s not in %s (%s %s): offered as "
-            "\"NAME (not in %s)\"; rules keep their own names\n",
+            "\"NAME%s\"; rules keep their own names\n",
             n, n == 1 ? "" : "s", n == 1 ? "is" : "are", options.unitsFile.c_str(),
-            n == 1 ? "id" : "ids", ids.c_str(), file.c_str());
+            n == 1 ? "id" : "ids", ids.c_str(), offered.mark.c_str());
   }
   if (offered.list.GetSize() == 0) {
     const std::string where = exists ? options.path + " names none" : options.path + " is new";
@@ -249,7 +255,7 @@ KeptFileFacts CheckReplaceable(const EditOptions& options) {
 bool ScheduleFileBytes(CKwMaskSchedule& schedule, std::string* bytes) {
   const std::string folder = MakePrivateTempFolder();
   if (folder.empty()) return false;
-  const std::string file = (fs::path(folder) / "rules.kws").string();
+  const std::string file = folder + kPathSeparator + "rules.kws";
   bool ok = schedule.Save(file.c_str()) != 0;
   if (ok) {
     KwInputFile in;
@@ -259,8 +265,8 @@ bool ScheduleFileBytes(CKwMaskSchedule& schedule, std::string* bytes) {
     while (ok && (n = in.Read(buffer, sizeof(buffer))) > 0) bytes->append(buffer, (size_t)n);
     ok = ok && n == 0;
   }
-  std::error_code error;
-  fs::remove_all(folder, error);
+  RemoveFile(file);
+  RemoveEmptyFolder(folder);
   return ok;
 }
 
@@ -280,40 +286,40 @@ bool WriteRules(const std::string& path, CKwMaskSchedule& schedule, const std::s
   return false;
 }
 
-// A name for the recovery file in folder that no file has yet:
+// A name for the recovery file in folder (a folder part of a path, its
+// separator included; empty: the current folder) that nothing has yet:
 // "plan.recovered.kws", then "plan.recovered-2.kws" and so on.
-std::string RecoveryPath(const fs::path& folder, const std::string& path) {
-  const fs::path name = fs::path(path).filename();
-  const std::string stem = name.stem().string();
-  const std::string extension = name.has_extension() ? name.extension().string() : ".kws";
+std::string RecoveryPath(const std::string& folder, const std::string& path) {
+  const std::string name = path.substr(NameStart(path));
+  const size_t dot = name.rfind('.');
+  const bool extended = dot != std::string::npos && dot > 0;
+  const std::string stem = extended ? name.substr(0, dot) : name;
+  const std::string extension = extended ? name.substr(dot) : ".kws";
   for (int n = 1; n < 1000; ++n) {
-    const std::string file =
-        stem + ".recovered" + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
-    const fs::path candidate = folder.empty() ? fs::path(file) : folder / file;
-    std::error_code error;
-    if (fs::symlink_status(candidate, error).type() == fs::file_type::not_found)
-      return candidate.string();
+    const std::string candidate = folder + stem + ".recovered" +
+                                  (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
+    if (!PathExists(candidate)) return candidate;
   }
   return "";
 }
 
-// The rules could not replace FILE: they go to a recovery file beside it,
-// or else in the user's temporary folder, and the command fails, naming
-// both the reason and the recovery file.
-[[noreturn]] void Recover(const std::string& path, bool exists, CKwMaskSchedule& schedule,
-                          const std::string* bytes, const std::string& why) {
+// The rules could not be saved to FILE: they go to a recovery file beside
+// it, or else in the user's temporary folder, and the command fails with
+// failed ("cannot write FILE (reason); it is unchanged"), naming the
+// recovery file.
+[[noreturn]] void Recover(const std::string& failed, const std::string& path,
+                          CKwMaskSchedule& schedule, const std::string* bytes) {
   const int count = schedule.GetScheduleArray().GetSize();
-  const std::string failed =
-      Format("cannot write %s (%s); %s", path.c_str(), why.c_str(),
-             exists ? "it is unchanged" : "it was not created");
-  std::string recoveryWhy;
-  std::string recovery = RecoveryPath(fs::path(path).parent_path(), path);
-  if (recovery.empty() || !WriteRules(recovery, schedule, bytes, &recoveryWhy)) {
+  std::string why;
+  std::string recovery = RecoveryPath(path.substr(0, NameStart(path)), path);
+  if (recovery.empty() || !WriteRules(recovery, schedule, bytes, &why)) {
     const std::string folder = MakePrivateTempFolder();
-    recovery = folder.empty() ? "" : RecoveryPath(fs::path(folder), path);
-    if (recovery.empty() || !WriteRules(recovery, schedule, bytes, &recoveryWhy))
-      Fail(kExitIo, failed + "; no recovery file could be written either (" + recoveryWhy +
+    recovery = folder.empty() ? "" : RecoveryPath(folder + kPathSeparator, path);
+    if (recovery.empty() || !WriteRules(recovery, schedule, bytes, &why)) {
+      if (!folder.empty()) RemoveEmptyFolder(folder);
+      Fail(kExitIo, failed + "; no recovery file could be written either (" + why +
                         "): the edits are lost");
+    }
   }
   Fail(kExitIo, Format("%s; the edited rules (%d) are in %s", failed.c_str(), count,
                        recovery.c_str()));
@@ -335,8 +341,7 @@ int CmdEdit(const std::vector<std::string>& args) {
 
   ScheduleHolder schedule;
   schedule.Create();
-  std::error_code error;
-  const bool exists = fs::status(path, error).type() != fs::file_type::not_found;
+  const bool exists = PathExists(path);
   if (exists) LoadChecked(schedule, path);
   const KeptFileFacts facts = CheckReplaceable(options);
   CKwMaskScheduleArray& rules = schedule.GetScheduleArray();
@@ -349,11 +354,20 @@ int CmdEdit(const std::vector<std::string>& args) {
 
   const std::string before = RuleBytes(rules);
   const UnitSnapshot snapshot = SnapshotUnits(rules);
-  for (;;) {
+  const char* const notChanged = exists ? "it is unchanged" : "it was not created";
+  for (bool again = false;; again = true) {
     CKwMaskScheduleDlg dialog;
-    if (dialog.DoModal(&schedule, &offered.list, nullptr) == (unsigned int)-1)
+    if (dialog.DoModal(&schedule, &offered.list, nullptr) == (unsigned int)-1) {
+      // After Cancel the rules hold the session's edits: they are not lost.
+      if (again) {
+        std::string bytes;
+        Recover(Format("the editing dialogs could not be opened again; %s is not saved and %s",
+                       path.c_str(), notChanged),
+                path, schedule, ScheduleFileBytes(schedule, &bytes) ? &bytes : nullptr);
+      }
       Fail(kExitIo, "the editing dialogs could not be opened (no usable display); nothing was "
                     "written");
+    }
     RestoreOwnUnits(rules, snapshot, offered);
     if (RuleBytes(rules) == before) {
       printf("%s: %s\n", path.c_str(),
@@ -372,10 +386,12 @@ int CmdEdit(const std::vector<std::string>& args) {
   std::string bytes;
   const std::string* fileBytes = ScheduleFileBytes(schedule, &bytes) ? &bytes : nullptr;
   if (facts.readOnly && !AllowReplacing(path, facts, &why))
-    Recover(path, exists, schedule, fileBytes, why);
+    Recover(Format("cannot write %s (%s); %s", path.c_str(), why.c_str(), notChanged), path,
+            schedule, fileBytes);
   if (!WriteRules(path, schedule, fileBytes, &why)) {
     RestoreKeptFileFacts(path, facts);  // the old file, as it was
-    Recover(path, exists, schedule, fileBytes, why);
+    Recover(Format("cannot write %s (%s); %s", path.c_str(), why.c_str(), notChanged), path,
+            schedule, fileBytes);
   }
   RestoreKeptFileFacts(path, facts);
   const int count = rules.GetSize();

@@ -23,6 +23,18 @@ std::string ProgramPath();
 // temporary files; empty when that fails. The caller removes it.
 std::string MakePrivateTempFolder();
 
+// The characters that end a folder's part of a path ("/"; on Windows also
+// "\\" and a drive's ":"), and the one the system writes between a folder
+// and a name.
+extern const char* const kPathSeparators;
+extern const char kPathSeparator;
+
+// Whether anything (a file, a folder, a link) has this path.
+bool PathExists(const std::string& path);
+// Removes a file, and an empty folder; false when it cannot.
+bool RemoveFile(const std::string& path);
+bool RemoveEmptyFolder(const std::string& path);
+
 // Today's local date; false when it cannot be read.
 bool LocalDate(int* year, int* month, int* day);
 
@@ -72,9 +84,8 @@ bool AllowReplacing(const std::string& path, const KeptFileFacts& facts, std::st
 void RestoreKeptFileFacts(const std::string& path, const KeptFileFacts& facts);
 
 // The answer to "Save changes to FILE?" (Yes, No, Cancel), asked in a
-// message box with no owner window. Windows: MessageBoxA. Linux: the window
-// layer's MessageBoxA where the build links one in (KW_TOOL_SAVE_PROMPT);
-// without it, no box is shown and the answer is Yes.
+// message box with no owner window: MessageBoxA, on Linux the window
+// layer's. A box that cannot be shown answers Yes, so that nothing is lost.
 enum class SaveAnswer { kYes, kNo, kCancel };
 SaveAnswer AskToSaveChanges(const std::string& path);
 

@@ -10,9 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#ifdef KW_TOOL_SAVE_PROMPT
 #include <Win32Compat.h>
-#endif
 
 void PrepareStandardStreams() {}
 
@@ -31,6 +29,18 @@ std::string MakePrivateTempFolder() {
                     "/maskschedule-XXXXXX";
   return mkdtemp(&dir[0]) ? dir : "";
 }
+
+const char* const kPathSeparators = "/";
+const char kPathSeparator = '/';
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool RemoveEmptyFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
 
 bool LocalDate(int* year, int* month, int* day) {
   const time_t now = time(nullptr);
@@ -106,9 +116,11 @@ void RestoreKeptFileFacts(const std::string& path, const KeptFileFacts& facts) {
 }
 
 SaveAnswer AskToSaveChanges(const std::string& path) {
-#ifdef KW_TOOL_SAVE_PROMPT
+  // No owner: the list dialog has closed. MB_SETFOREGROUND brings the box to
+  // the front, where the list was.
   const std::string text = "Save changes to " + path + "?";
-  switch (MessageBoxA(nullptr, text.c_str(), "maskschedule", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  switch (MessageBoxA(nullptr, text.c_str(), "maskschedule",
+                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
     case IDNO:
       return SaveAnswer::kNo;
     case IDCANCEL:
@@ -116,8 +128,4 @@ SaveAnswer AskToSaveChanges(const std::string& path) {
     default:  // Yes, or no box could be shown: nothing a person did is lost
       return SaveAnswer::kYes;
   }
-#else
-  (void)path;
-  return SaveAnswer::kYes;
-#endif
 }

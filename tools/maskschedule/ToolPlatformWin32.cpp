@@ -56,6 +56,17 @@ std::string MakePrivateTempFolder() {
   return "";
 }
 
+const char* const kPathSeparators = "\\/:";
+const char kPathSeparator = '\\';
+
+bool PathExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool RemoveEmptyFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
+
 bool LocalDate(int* year, int* month, int* day) {
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -118,7 +129,10 @@ void RestoreKeptFileFacts(const std::string& path, const KeptFileFacts& facts) {
 
 SaveAnswer AskToSaveChanges(const std::string& path) {
   const std::string text = "Save changes to " + path + "?";
-  switch (MessageBoxA(nullptr, text.c_str(), "maskschedule", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  // No owner: the list dialog has closed. MB_SETFOREGROUND brings the box to
+  // the front, where the list was.
+  switch (MessageBoxA(nullptr, text.c_str(), "maskschedule",
+                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
     case IDNO:
       return SaveAnswer::kNo;
     case IDCANCEL:

@@ -15,11 +15,14 @@
 //   schedule-calendar.bmp|png  the property dialog of a weekday rule made a
 //                              special day, its month calendar dropped down
 //                              (the screen under both windows)
+//   message-box.bmp|png        the question a tool asks before it saves
+//                              (MessageBoxA, Yes, No and Cancel)
 // With --parity, also what dialog-parity-compare sets against the other
 // platform's (formats in ParityDump.h): schedule-list.layout,
 // schedule-property.layout and schedule-calendar.layout (window, client
 // area, control and popup rectangles),
-// rows.ppm and rows.layout (every rule as the list dialog draws its row).
+// rows.ppm and rows.layout (every rule as the list dialog draws its row),
+// message-box.layout.
 // Exit status: 0 when everything was written, 1 when a picture or file could
 // not be taken or written, 2 on a usage error.
 #include <windows.h>
@@ -256,6 +259,23 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+// The message box: pictured once it is up, then cancelled.
+const char kBoxCaption[] = "maskschedule";
+bool g_boxPictured = false;
+
+void CALLBACK BoxTick(HWND, UINT, UINT_PTR, DWORD) {
+  static int idle = 0;
+  if (++idle > kPatienceTicks) {
+    fprintf(stderr, "dialog-screenshots: gave up waiting until the message box is pictured\n");
+    exit(1);
+  }
+  HWND box = FindDialog(kBoxCaption);
+  if (!box || g_boxPictured || !g_photographer->Shoot(box, "message-box")) return;
+  Dump(box, "message-box", false);
+  g_boxPictured = true;
+  PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +309,15 @@ int main(int argc, char** argv) {
   if (result != 2 || g_step < kSteps) {
     fprintf(stderr, "dialog-screenshots: the dialog ended with %u before %s\n", result,
             g_step < kSteps ? kStepNames[g_step] : "the end");
+    return 1;
+  }
+  timer = SetTimer(nullptr, 0, kTickMs, &BoxTick);
+  int answer = MessageBoxA(nullptr, "Save changes to site.kws?", kBoxCaption,
+                           MB_YESNOCANCEL | MB_ICONQUESTION);
+  KillTimer(nullptr, timer);
+  if (answer != IDCANCEL || !g_boxPictured) {
+    fprintf(stderr, "dialog-screenshots: the message box ended with %d before it was pictured\n",
+            answer);
     return 1;
   }
   return photographer.failed() || g_dumpFailed ? 1 : 0;

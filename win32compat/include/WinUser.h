@@ -365,6 +365,20 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
 
+// The message box (MessageBox.cpp): text, caption (null: "Error") and the
+// buttons, icon and default button of type (MB_*), laid out as Wine lays it
+// out, modal to owner. Returns the identifier of the button pressed
+// (IDOK, IDYES, IDNO, ...); Escape and the close box answer IDCANCEL, as in
+// Wine. 0 when it cannot be shown.
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// ---------------------------------------------------------------------------
+// Icons (Icons.cpp): the system's icons, drawn by the layer itself.
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+BOOL DestroyIcon(HICON icon);
+
 // ---------------------------------------------------------------------------
 // Rectangles (Rect.cpp)
 

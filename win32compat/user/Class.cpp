@@ -6,9 +6,9 @@
 //   ERROR_CLASS_ALREADY_EXISTS.
 // - UnregisterClassA: fails while a window of the class lives.
 // - GetClassInfoA (the answer is the atom), GetClassNameA.
-// - The system classes: the dialog class "#32770" and the system controls
-//   (Controls.h), registered before the first window is made or a class is
-//   looked up.
+// - The system classes: the dialog class "#32770", the system controls
+//   (Controls.h) and "Static", registered before the first window is made
+//   or a class is looked up.
 #include <string.h>
 #include <strings.h>
 
@@ -55,6 +55,7 @@ void EnsureSystemClasses() {
     dialog.lpszClassName = "#32770";
     RegisterClassA(&dialog);
     KwRegisterSystemControls();
+    KwRegisterStaticClass();
   });
 }
 

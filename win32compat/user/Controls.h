@@ -10,5 +10,7 @@
 
 void KwRegisterSystemControls();
 void KwRegisterCommonControls();
+// "Static" (Static.cpp), registered with the dialog class.
+void KwRegisterStaticClass();
 
 #endif

@@ -20,9 +20,11 @@
 // - The default dialog procedure: DefDlgProc.cpp.
 // - IsDialogMessageA: Tab and Shift+Tab, the arrow keys within a group,
 //   Enter (the focused push button, else the default button, else IDOK),
-//   Escape (IDCANCEL), WM_GETDLGCODE to let controls keep keys.
+//   Escape (IDCANCEL), a control's '&' letter (a button is clicked),
+//   WM_GETDLGCODE to let controls keep keys.
 // - The default button's look follows the focus the keyboard moves
 //   (BM_SETSTYLE).
+#include <ctype.h>
 #include <string.h>
 
 #include <algorithm>
@@ -251,18 +253,6 @@ HWND Build(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc, 
   return dlg;
 }
 
-bool Headless(const char* what, LPCSTR name) {
-  if (Presenter::Available() || ThreadHasTimers()) return false;
-  ULONG_PTR value = reinterpret_cast<ULONG_PTR>(name);
-  if (name && (value >> 16) == 0)
-    kwhost::LogError(what, "Dialog template %u not shown: there is no window system",
-                     (unsigned)value);
-  else
-    kwhost::LogError(what, "Dialog template not shown: there is no window system");
-  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-  return true;
-}
-
 INT_PTR RunModal(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc,
                  LPARAM param) {
   HWND root = nullptr;
@@ -322,9 +312,61 @@ INT_PTR RunModal(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC 
   return result;
 }
 
+// The letter after the first lone '&' of a control's text, or 0.
+char Mnemonic(HWND control) {
+  char text[256];
+  int n = GetWindowTextA(control, text, sizeof(text));
+  for (int i = 0; i + 1 < n; ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return text[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+// The dialog keyboard's mnemonics: the visible, enabled control whose '&'
+// letter was typed: a button is clicked, a static's mnemonic moves the
+// focus to the next tab stop after it. False when no control has it.
+bool PressMnemonic(Window* dialog, char typed) {
+  if (typed <= ' ') return false;
+  std::vector<HWND> controls;
+  for (Window* c : dialog->children) controls.push_back(c->handle);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    HWND c = controls[i];
+    char letter = Mnemonic(c);
+    if (!letter || tolower((unsigned char)letter) != tolower((unsigned char)typed)) continue;
+    if (!IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
+    LRESULT code = SendMessageA(c, WM_GETDLGCODE, 0, 0);
+    if (code & DLGC_STATIC) {
+      // Even a static that shows its '&' as it is (SS_NOPREFIX), as Wine has it.
+      HWND next = GetNextDlgTabItem(dialog->handle, c, FALSE);
+      if (next) MoveFocus(dialog, next);
+      return true;
+    }
+    if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+      SendMessageA(c, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void DialogInfoDeleter::operator()(DialogInfo* info) const { delete info; }
+
+bool Headless(const char* what, LPCSTR name) {
+  if (Presenter::Available() || ThreadHasTimers()) return false;
+  ULONG_PTR value = reinterpret_cast<ULONG_PTR>(name);
+  if (name && (value >> 16) == 0)
+    kwhost::LogError(what, "Dialog template %u not shown: there is no window system",
+                     (unsigned)value);
+  else
+    kwhost::LogError(what, "Dialog template not shown: there is no window system");
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return true;
+}
+
 
 HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
 
@@ -465,9 +507,13 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return TRUE;
       case VK_RETURN: {
+        // The push button that has the focus now (a key typed before may
+        // have moved it since this one was sent).
         HWND focus = GetFocus();
+        LRESULT focusCode =
+            focus == msg->hwnd ? code : focus ? SendMessageA(focus, WM_GETDLGCODE, 0, 0) : 0;
         if (focus && IsChild(dialog, focus) && IsWindowEnabled(focus) &&
-            (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && msg->hwnd == focus) {
+            (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
           SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
                        reinterpret_cast<LPARAM>(focus));
           return TRUE;
@@ -501,6 +547,10 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
     // The keys the dialog took as WM_KEYDOWN do not type.
     if (control && !(code & (DLGC_WANTMESSAGE | DLGC_WANTCHARS)) &&
         !(msg->wParam == '\t' && (code & DLGC_WANTTAB)))
+      return TRUE;
+    // A letter the focus does not want may be a control's '&' mnemonic.
+    if (!control && !(code & (DLGC_WANTMESSAGE | DLGC_WANTCHARS)) &&
+        PressMnemonic(d.get(), (char)msg->wParam))
       return TRUE;
     DispatchMessageA(msg);
     return TRUE;

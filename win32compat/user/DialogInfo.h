@@ -33,6 +33,9 @@ void RestoreFocus(Window* dlg);
 // Moves the focus as the dialog keyboard does (the default button's look
 // follows it).
 void MoveFocus(Window* dialog, HWND to);
+// The headless rule: with no display and no timer on the thread to drive a
+// dialog, what logs one error and is true.
+bool Headless(const char* what, LPCSTR name);
 
 }  // namespace kwwm
 
