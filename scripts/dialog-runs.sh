@@ -85,7 +85,7 @@ trap 'exit 1' INT TERM
 if [ -z "${DISPLAY:-}" ]; then
   # Xvfb picks a free display number and writes it to descriptor 3.
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   tries=0
   until [ -s "$display_file" ]; do

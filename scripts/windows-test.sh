@@ -55,7 +55,7 @@ trap stop_xvfb EXIT
 trap 'exit 130' INT TERM
 if [ -z "${DISPLAY:-}" ]; then
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   tries=0
   while [ ! -s "$display_file" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ $tries -lt 100 ]; do
