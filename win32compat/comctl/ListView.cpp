@@ -139,21 +139,11 @@ void InvalidateItem(const Info& info, int index) {
 }
 
 void SetTop(Info* info, int top) {
-  int maxTop = std::max(0, Count(*info) - PageRows(*info));
-  top = std::max(0, std::min(top, maxTop));
-  if (top == info->top) return;
-  info->top = top;
-  UpdateScrollBar(*info);
-  InvalidateRect(info->self, nullptr, TRUE);
+  kwctl::SetTopRow(info, top, Count(*info), PageRows(*info), &UpdateScrollBar);
 }
 
 void EnsureVisible(Info* info, int index) {
-  if (!Valid(*info, index)) return;
-  int rows = PageRows(*info);
-  if (index < info->top)
-    SetTop(info, index);
-  else if (index >= info->top + rows)
-    SetTop(info, index - rows + 1);
+  if (Valid(*info, index)) SetTop(info, kwctl::TopShowing(info->top, index, PageRows(*info)));
 }
 
 // ---------------------------------------------------------------------------

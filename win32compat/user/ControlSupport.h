@@ -122,6 +122,28 @@ inline int WheelRows(int* remainder, WPARAM wParam) {
   return rows;
 }
 
+// Lists that scroll by whole rows (list box, list view): a record with the
+// window (self) and its first shown row (top). The top row stays between 0
+// and the last top that still fills a page of rows; a change updates the
+// control's scroll bar (updateBar) and repaints it whole.
+template <class Info>
+void SetTopRow(Info* info, int top, int count, int pageRows, void (*updateBar)(const Info&)) {
+  int maxTop = count > pageRows ? count - pageRows : 0;
+  top = top < 0 ? 0 : (top > maxTop ? maxTop : top);
+  if (top == info->top) return;
+  info->top = top;
+  updateBar(*info);
+  InvalidateRect(info->self, nullptr, TRUE);
+}
+
+// The top row that brings row index into a page of pageRows rows that now
+// starts at top, scrolling as little as it can.
+inline int TopShowing(int top, int index, int pageRows) {
+  if (index < top) return index;
+  if (index >= top + pageRows) return index - pageRows + 1;
+  return top;
+}
+
 inline bool Inside(HWND window, LPARAM point) {
   RECT rc;
   if (!GetClientRect(window, &rc)) return false;
