@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,41 @@ TEST(Bitmaps, DeletedWhileSelectedGoesWhenDeselected) {
   EXPECT_TRUE(DeleteDC(dc));
   EXPECT_TRUE(DeleteDC(other));
   EXPECT_EQ(GetObjectType(dc), 0u);
+}
+
+// Objects made and deleted by the thousand (their slots are reused): every
+// handle is given out once, and a deleted object's handle fails as a
+// made-up one does while newer objects live in its slot.
+TEST(Bitmaps, DeletedObjectsStayDeadWhileNewObjectsTakeTheirPlaces) {
+  Canvas canvas(4, 4);
+  std::set<HGDIOBJ> given;
+  std::vector<HGDIOBJ> dead;
+  HBRUSH kept = nullptr;
+  for (int i = 0; i < 2000; ++i) {
+    HGDIOBJ made = i % 2 ? static_cast<HGDIOBJ>(CreateSolidBrush(RGB(i & 0xFF, 1, 2)))
+                         : static_cast<HGDIOBJ>(CreateBitmap(2, 2, 1, 32, nullptr));
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(given.insert(made).second) << "handle given out twice: " << made;
+    if (i == 1001) {
+      kept = static_cast<HBRUSH>(made);
+      continue;
+    }
+    ASSERT_TRUE(DeleteObject(made));
+    dead.push_back(made);
+  }
+  for (HGDIOBJ h : dead) {
+    EXPECT_EQ(GetObjectType(h), 0u);
+    EXPECT_FALSE(DeleteObject(h));
+    EXPECT_EQ(SelectObject(canvas.dc(), h), nullptr);
+    RECT r = {0, 0, 4, 4};
+    EXPECT_EQ(FillRect(canvas.dc(), &r, static_cast<HBRUSH>(h)), 0);
+    if (HasFailure()) break;
+  }
+  EXPECT_EQ(canvas.InkBox().count, 0);
+  LOGBRUSH log = {};
+  ASSERT_EQ(GetObjectA(kept, sizeof(log), &log), (int)sizeof(log));
+  EXPECT_EQ(log.lbColor, RGB(1001 & 0xFF, 1, 2));
+  EXPECT_TRUE(DeleteObject(kept));
 }
 
 TEST(Bitmaps, DibRoundTrips) {

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,84 @@ TEST(MessageOrder, PostedMessagesComeBeforeADueTimer) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ("tick", log.back());
   for (size_t i = 0; i + 1 < log.size(); ++i) EXPECT_EQ("post", log[i]);
+}
+
+// ---------------------------------------------------------------------------
+// Handles
+
+// Windows made and destroyed by the hundred (their slots are reused):
+// every handle is given out once, a destroyed window's handle fails as a
+// made-up one does while newer windows live in its slot, and the windows
+// kept alive keep working.
+TEST(Handles, DestroyedWindowsStayDeadWhileNewWindowsTakeTheirPlaces) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = &DefWindowProcA;
+  wc.lpszClassName = "KwHandleChurn";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND parent = CreateWindowExA(0, wc.lpszClassName, "parent", WS_POPUP, 0, 0, 50, 50, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(parent, nullptr);
+  std::set<HWND> given;
+  std::vector<HWND> kept, dead;
+  for (int round = 0; round < 8; ++round) {
+    for (int i = 0; i < 200; ++i) {
+      HWND w = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD, 0, 0, 5, 5, parent,
+                               reinterpret_cast<HMENU>((INT_PTR)(round * 1000 + i)), nullptr,
+                               nullptr);
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(given.insert(w).second) << "handle given out twice: " << w;
+      if (i == 0) {
+        kept.push_back(w);
+        continue;
+      }
+      ASSERT_TRUE(DestroyWindow(w));
+      dead.push_back(w);
+    }
+  }
+  for (HWND w : dead) {
+    SetLastError(0);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(0, GetWindowLongPtrA(w, GWLP_ID));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    SetLastError(0);
+    EXPECT_FALSE(DestroyWindow(w));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    EXPECT_EQ(0, SendMessageA(w, WM_GETTEXTLENGTH, 0, 0));
+    if (HasFailure()) break;
+  }
+  for (size_t round = 0; round < kept.size(); ++round) {
+    EXPECT_EQ((int)round * 1000, GetDlgCtrlID(kept[round]));
+    EXPECT_EQ(parent, GetParent(kept[round]));
+  }
+  EXPECT_EQ(kept.front(), GetWindow(parent, GW_CHILD)) << "the first child made is on top";
+  EXPECT_TRUE(DestroyWindow(parent));
+  for (HWND w : kept) EXPECT_FALSE(IsWindow(w));
+  EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, nullptr));
+}
+
+// Top-level windows stack in the order they were made, the newest on top,
+// also when the newer one takes a slot freed before the older was made.
+TEST(Handles, TopLevelWindowsStackNewestFirstWhicheverSlotTheyTake) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = &DefWindowProcA;
+  wc.lpszClassName = "KwStackOrder";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  auto make = [&](const char* text) {
+    return CreateWindowExA(0, wc.lpszClassName, text, WS_POPUP, 0, 0, 4, 4, nullptr, nullptr,
+                           nullptr, nullptr);
+  };
+  std::vector<HWND> fillers;
+  for (int i = 0; i < 1000; ++i) fillers.push_back(make("filler"));
+  HWND older = make("older");
+  for (HWND f : fillers) DestroyWindow(f);
+  HWND newer = make("newer");
+  ASSERT_TRUE(older && newer);
+  EXPECT_EQ(newer, GetTopWindow(nullptr));
+  EXPECT_EQ(older, GetWindow(newer, GW_HWNDNEXT));
+  EXPECT_EQ(newer, FindWindowA(wc.lpszClassName, nullptr));
+  DestroyWindow(newer);
+  DestroyWindow(older);
+  EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, nullptr));
 }
 
 // ---------------------------------------------------------------------------

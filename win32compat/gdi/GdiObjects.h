@@ -113,7 +113,8 @@ DC* FindDC(HDC dc);
 Bitmap* FindBitmap(const void* handle);
 Brush* FindBrush(const void* handle);
 Font* FindFont(const void* handle);
-// Registers a new object and gives it a handle; Destroy drops and frees it.
+// Registers a new object and gives it a handle (0, and the object left
+// unreachable, once 65,536 objects live); Destroy drops and frees it.
 uintptr_t Register(Object* object);
 void Destroy(Object* object);
 // Selections: an object deleted while selected goes with its last release.

@@ -1,7 +1,8 @@
 // Drawing objects and their handles, Linux build (behaviour: WinGdi.h).
 //
 // Checklist:
-// - Handles: a table of live objects; stale and made-up handles fail.
+// - Handles: a handle table (HandleTable.h); stale and made-up handles
+//   fail, also once a stale handle's slot holds a newer object.
 //   DeleteObject of a selected object defers until it is deselected; stock
 //   objects (and the system colour brushes) ignore it.
 // - Stock objects: the white, light grey, grey, dark grey, black and hollow
@@ -17,9 +18,9 @@
 #include <string.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "GdiObjects.h"
+#include "HandleTable.h"
 #include "Surface.h"
 #include "Win32Compat.h"
 
@@ -27,8 +28,7 @@ namespace kwgdi {
 namespace {
 
 struct Table {
-  std::unordered_map<uintptr_t, Object*> objects;
-  uintptr_t next = 0x10000;
+  kwkernel::HandleTable<Object*> objects;
   Object* stock[DC_PEN + 1] = {};
   Bitmap* stockBitmap = nullptr;
   Bitmap* screenBitmap = nullptr;
@@ -116,15 +116,11 @@ Bitmap::~Bitmap() {
 }
 
 uintptr_t Register(Object* object) {
-  Table& table = Objects();
-  object->handle = table.next;
-  table.next += 0x10;
-  table.objects[object->handle] = object;
-  return object->handle;
+  return Objects().objects.Add(object, [&](uintptr_t handle) { object->handle = handle; });
 }
 
 void Destroy(Object* object) {
-  Objects().objects.erase(object->handle);
+  Objects().objects.Remove(object->handle);
   delete object;
 }
 
@@ -139,9 +135,7 @@ void Release(Object* object) {
 }
 
 Object* Find(const void* handle) {
-  Table& table = Stocked();
-  auto it = table.objects.find(reinterpret_cast<uintptr_t>(handle));
-  return it == table.objects.end() ? nullptr : it->second;
+  return Stocked().objects.Get(reinterpret_cast<uintptr_t>(handle));
 }
 
 DC* FindDC(HDC dc) { return FindAs<DC>(dc, Kind::DC); }

@@ -1,8 +1,8 @@
 // Windows: the handle table and the window tree (behaviour: WinUser.h).
 //
 // Checklist:
-// - Handles: a table of live windows; handles are never reused, so a stale
-//   handle fails as a made-up one does.
+// - Handles: a handle table (HandleTable.h); a stale handle fails as a
+//   made-up one does, also once its slot holds a newer window.
 // - CreateWindowExA: WM_NCCREATE (CREATESTRUCTA), WM_NCCALCSIZE, WM_CREATE,
 //   WM_SIZE, WM_MOVE, WM_PARENTNOTIFY; failure when NCCREATE answers FALSE
 //   or CREATE answers -1. Children join the bottom of the z-order.
@@ -19,23 +19,26 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <map>
+#include <atomic>
 
+#include "HandleTable.h"
 #include "WinBase.h"
 #include "WindowManager.h"
 
 namespace kwwm {
 namespace {
 
-struct WindowTable {
-  std::map<uintptr_t, WindowPtr> windows;
-  uintptr_t nextHandle = 0x10020;
-};
+// The slots below 0x20 stay unused: their first handles include the
+// desktop's fixed one.
+using WindowTable = kwkernel::HandleTable<WindowPtr>;
 
 WindowTable& Windows() {
-  static WindowTable* table = new WindowTable();  // lives for the whole process
+  static WindowTable* table = new WindowTable(0x20);  // lives for the whole process
   return *table;
 }
+
+// Creation order: top-level windows stack in it, the newest on top.
+std::atomic<uint64_t> g_nextSerial{1};
 
 void Unlink(Window* w) {
   if (!w->parent) return;
@@ -67,8 +70,7 @@ void Free(Window* w) {
   w->parent = nullptr;
   w->children.clear();
   w->dialog.reset();
-  std::lock_guard<std::recursive_mutex> hold(Lock());
-  Windows().windows.erase(reinterpret_cast<uintptr_t>(w->handle));
+  Windows().Remove(reinterpret_cast<uintptr_t>(w->handle));
 }
 
 bool BelongsHere(Window* w) {
@@ -197,12 +199,7 @@ std::recursive_mutex& Lock() {
   return *lock;
 }
 
-WindowPtr Find(HWND handle) {
-  if (!handle) return nullptr;
-  std::lock_guard<std::recursive_mutex> hold(Lock());
-  auto it = Windows().windows.find(reinterpret_cast<uintptr_t>(handle));
-  return it == Windows().windows.end() ? nullptr : it->second;
-}
+WindowPtr Find(HWND handle) { return Windows().Get(reinterpret_cast<uintptr_t>(handle)); }
 
 WindowPtr Check(HWND handle) {
   WindowPtr w = Find(handle);
@@ -211,18 +208,19 @@ WindowPtr Check(HWND handle) {
 }
 
 std::vector<WindowPtr> TopLevelWindows() {
-  std::lock_guard<std::recursive_mutex> hold(Lock());
   std::vector<WindowPtr> all;
-  for (auto& entry : Windows().windows)
-    if (!entry.second->parent && entry.second->created) all.push_back(entry.second);
+  Windows().ForEach([&](const WindowPtr& w) {
+    if (!w->parent && w->created) all.push_back(w);
+  });
+  std::sort(all.begin(), all.end(),
+            [](const WindowPtr& a, const WindowPtr& b) { return a->serial < b->serial; });
   return all;
 }
 
 bool AnyWindowOfClass(const Class* cls) {
-  std::lock_guard<std::recursive_mutex> hold(Lock());
-  for (auto& entry : Windows().windows)
-    if (entry.second->cls.get() == cls) return true;
-  return false;
+  bool any = false;
+  Windows().ForEach([&](const WindowPtr& w) { any = any || w->cls.get() == cls; });
+  return any;
 }
 
 Window* Root(Window* w) {
@@ -307,11 +305,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, 
   if (height < 0) height = 0;
   w->rect = RECT{x, y, x + width, y + height};
 
-  {
-    std::lock_guard<std::recursive_mutex> hold(Lock());
-    w->handle = reinterpret_cast<HWND>(Windows().nextHandle);
-    Windows().nextHandle += 2;
-    Windows().windows[reinterpret_cast<uintptr_t>(w->handle)] = w;
+  w->serial = g_nextSerial++;
+  if (!Windows().Add(w, [&](uintptr_t h) { w->handle = reinterpret_cast<HWND>(h); })) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
   }
   if (w->parent) w->parent->children.push_back(w.get());
   DWORD visible = w->style & WS_VISIBLE;

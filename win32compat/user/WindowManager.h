@@ -6,9 +6,10 @@
 // X11Presenter.cpp (the X11 window of a top-level window). Not part of the
 // window API.
 //
-// Threads: a window is used from the thread that created it. The handle
-// table and the class list are guarded by one lock (kwwm::Lock); the lock is
-// never held while a window procedure runs.
+// Threads: a window is used from the thread that created it. Handles are
+// looked up from any thread without a lock (HandleTable.h); the class list
+// and the message queues are guarded by one lock (kwwm::Lock), never held
+// while a window procedure runs.
 #ifndef KW_WINDOW_MANAGER_H
 #define KW_WINDOW_MANAGER_H
 
@@ -51,6 +52,7 @@ struct ScrollBar {
 
 struct Window {
   HWND handle = nullptr;
+  uint64_t serial = 0;  // creation order
   std::shared_ptr<Class> cls;
   WNDPROC proc = nullptr;
   DWORD thread = 0;
