@@ -5,7 +5,7 @@
 // it with Exit. One iteration is one DoModal, from its call to its return:
 // building the list box (one LB_ADDSTRING per rule), the first paint, the
 // forced paint, and destroying the list (one WM_DELETEITEM per rule). Four
-// times the rules should cost at most five times as much.
+// times the rules should cost at most 4.5 times as much.
 //
 // The timer cannot fire sooner than 10 ms after it is set, and fires only
 // once nothing else is waiting: the dialog has been built and painted. A
@@ -214,6 +214,6 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   return kwbench::RunWithRatios(
       (int)args.size() - 1, args.data(),
-      {{"BM_OpenAndPaintList/64000", "BM_OpenAndPaintList/16000", 5.0},
-       {"BM_OpenAndPaintList/256000", "BM_OpenAndPaintList/64000", 5.0}});
+      {{"BM_OpenAndPaintList/64000", "BM_OpenAndPaintList/16000", 4.5},
+       {"BM_OpenAndPaintList/256000", "BM_OpenAndPaintList/64000", 4.5}});
 }
