@@ -11,6 +11,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScriptModule.h"
@@ -293,6 +294,97 @@ TEST(Handles, TopLevelWindowsStackNewestFirstWhicheverSlotTheyTake) {
   DestroyWindow(newer);
   DestroyWindow(older);
   EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, nullptr));
+}
+
+// A dialog procedure that destroys its dialog on the message under test
+// and answers g_destroyAnswer for it.
+UINT g_destroyOn = 0;
+INT_PTR g_destroyAnswer = 0;
+INT_PTR CALLBACK DestroyOnMessage(HWND dlg, UINT m, WPARAM, LPARAM) {
+  if (m != g_destroyOn) return FALSE;
+  DestroyWindow(dlg);
+  return g_destroyAnswer;
+}
+
+// A window destroyed by a procedure while a message to it (or to its list
+// box) is on its way: the caller gets the procedure's answer, nothing
+// touches the window afterwards, and its handles are refused from then on.
+TEST(Handles, AWindowDestroyedDuringAMessageIsLetGoOf) {
+  const int kListId = 1295;  // an owner-drawn list box: WM_DELETEITEM to the dialog
+  struct Case {
+    const char* name;
+    UINT destroyOn;
+    INT_PTR answer;
+    HWND (*target)(HWND dlg);
+    UINT message;
+    LRESULT expected;
+  } cases[] = {
+      {"handled by the dialog procedure", WM_USER + 7, 1234, [](HWND d) { return d; }, WM_USER + 7, 1234},
+      {"left to DefDlgProcA", WM_USER + 7, FALSE, [](HWND d) { return d; }, WM_USER + 7, 0},
+      {"a list box row deleted", WM_DELETEITEM, TRUE,
+       [](HWND d) { return GetDlgItem(d, 1295); }, LB_DELETESTRING, LB_ERR},
+      {"a list box emptied", WM_DELETEITEM, TRUE,
+       [](HWND d) { return GetDlgItem(d, 1295); }, LB_RESETCONTENT, LB_OKAY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_destroyOn = 0;
+    HWND dlg = CreateDialogParamA(Library(), MAKEINTRESOURCEA(183), nullptr, &DestroyOnMessage, 0);
+    ASSERT_NE(dlg, nullptr);
+    HWND list = GetDlgItem(dlg, kListId);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 3; ++i) SendMessageA(list, LB_ADDSTRING, 0, 0x100 + i);
+    g_destroyOn = c.destroyOn;
+    g_destroyAnswer = c.answer;
+    EXPECT_EQ(c.expected, SendMessageA(c.target(dlg), c.message, 1, 0));
+    g_destroyOn = 0;
+    EXPECT_FALSE(IsWindow(dlg));
+    EXPECT_FALSE(IsWindow(list));
+    SetLastError(0);
+    EXPECT_EQ(0, GetWindowLongPtrA(list, GWLP_ID));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    EXPECT_EQ(0, SendMessageA(dlg, WM_USER + 7, 0, 0));
+  }
+}
+
+// Another thread reads this thread's windows as they are, and once they
+// are destroyed, refuses their handles too.
+TEST(Handles, AnotherThreadSeesTheWindowsOfThisOneAndTheirEnd) {
+  HWND dlg = CreateDialogParamA(Library(), MAKEINTRESOURCEA(183), nullptr, &Quiet, 0);
+  ASSERT_NE(dlg, nullptr);
+  HWND list = GetDlgItem(dlg, 1295);
+  ASSERT_NE(list, nullptr);
+  struct Seen {
+    BOOL alive;
+    HWND parent;
+    int id;
+    DWORD error;
+  };
+  auto look = [&]() {
+    Seen seen = {};
+    std::thread other([&]() {
+      // Both windows are looked up here before and after, so that they
+      // could be remembered by this thread.
+      seen.alive = IsWindow(list) && IsWindow(dlg);
+      SetLastError(0);
+      seen.parent = GetParent(list);
+      seen.id = GetDlgCtrlID(list);
+      seen.error = GetLastError();
+    });
+    other.join();
+    return seen;
+  };
+  Seen before = look();
+  EXPECT_TRUE(before.alive);
+  EXPECT_EQ(dlg, before.parent);
+  EXPECT_EQ(1295, before.id);
+  EXPECT_EQ(0u, before.error);
+  EXPECT_TRUE(DestroyWindow(dlg));
+  Seen after = look();
+  EXPECT_FALSE(after.alive);
+  EXPECT_EQ(nullptr, after.parent);
+  EXPECT_EQ(0, after.id);
+  EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, after.error);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,10 +12,10 @@
 // (oldest freed first), so a stale handle comes round again only after
 // 0x7FFF lives of its slot.
 //
-// Threads: Add and Remove take the table's lock. Get takes no lock: the
-// slots live in blocks that never move and are not freed while the table
-// lives, and each slot has a latch held only while its value is copied in
-// or out, never while anything else runs.
+// Threads: Add and Remove take the table's lock. Get and Read take no
+// lock: the slots live in blocks that never move and are not freed while
+// the table lives, and each slot has a latch held only while its value is
+// copied in or out or briefly read, never while anything else runs.
 #ifndef KW_HANDLE_TABLE_H
 #define KW_HANDLE_TABLE_H
 
@@ -78,10 +78,22 @@ class HandleTable {
 
   // What a live handle names; T() for any other value.
   T Get(uintptr_t handle) const {
+    T value = T();
+    Read(handle, [&](const T& named) { value = named; });
+    return value;
+  }
+
+  // Calls read(value) with what a live handle names, while its slot is
+  // latched (read must be short and must not use the table); false, without
+  // calling it, for any other value.
+  template <class Reader>
+  bool Read(uintptr_t handle, Reader read) const {
     const Slot* slot = Live(handle);
-    if (!slot) return T();
+    if (!slot) return false;
     Latch latch(*slot);
-    return slot->handle.load(std::memory_order_relaxed) == handle ? slot->value : T();
+    if (slot->handle.load(std::memory_order_relaxed) != handle) return false;
+    read(slot->value);
+    return true;
   }
 
   // Ends a live handle and hands back what it named (T() when not live).

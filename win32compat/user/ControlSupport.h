@@ -29,9 +29,8 @@ inline void SetInfo(HWND window, void* info) {
   SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(info));
 }
 // Whether window still has the record info (it has not been destroyed).
-inline bool Alive(HWND window, const void* info) {
-  return info && IsWindow(window) && GetWindowLongPtrA(window, 0) == reinterpret_cast<LONG_PTR>(info);
-}
+// Window.cpp: one look-up for both.
+bool Alive(HWND window, const void* info);
 
 // The window a control notifies: its parent.
 inline HWND NotifyTarget(HWND control) { return GetParent(control); }

@@ -11,6 +11,8 @@
 // - WM_CLOSE as IDCANCEL (a beep when Cancel is disabled).
 // - DM_GETDEFID and DM_SETDEFID (the default button's look), WM_NEXTDLGCTL,
 //   WM_GETFONT and WM_SETFONT (a template font the dialog made goes with it).
+#include <string.h>
+
 #include "DialogInfo.h"
 
 namespace kwwm {
@@ -38,22 +40,33 @@ bool AnswersItself(UINT message) {
   }
 }
 
+// The dialog's window long at index (DWLP_*), which its extra bytes hold.
+LONG_PTR DialogLong(const Window* w, size_t index) {
+  LONG_PTR value;
+  memcpy(&value, &w->extra[index], sizeof(value));
+  return value;
+}
+
 // Calls the dialog procedure; true when it handled the message, with the
-// result in *result.
-bool CallDialogProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  HWND dialog = w->handle;
-  DLGPROC proc = nullptr;
-  if (w->extra.size() >= DWLP_DLGPROC + sizeof(LONG_PTR))
-    proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));
+// result in *result. The procedure may destroy the dialog: *w is looked up
+// again after it when it may have.
+bool CallDialogProc(WindowRef* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  HWND dialog = (*w)->handle;
+  if ((*w)->extra.size() < DWLP_DLGPROC + sizeof(LONG_PTR)) return false;
+  DLGPROC proc = reinterpret_cast<DLGPROC>(DialogLong(w->get(), DWLP_DLGPROC));
   if (!proc) return false;
-  SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
+  LONG_PTR cleared = 0;
+  memcpy(&(*w)->extra[DWLP_MSGRESULT], &cleared, sizeof(cleared));
+  uint64_t removals = g_windowRemovals.load(std::memory_order_acquire);
   INT_PTR handled = proc(dialog, message, wParam, lParam);
-  if (!Find(dialog)) {
+  // Unless some window went meanwhile, the dialog is still there.
+  if (g_windowRemovals.load(std::memory_order_acquire) != removals) *w = Look(dialog);
+  if (!*w) {
     *result = handled;
     return true;
   }
   if (!handled) return false;
-  *result = AnswersItself(message) ? handled : GetWindowLongPtrA(dialog, DWLP_MSGRESULT);
+  *result = AnswersItself(message) ? handled : DialogLong(w->get(), DWLP_MSGRESULT);
   return true;
 }
 
@@ -167,27 +180,26 @@ LRESULT OnNcDestroy(Window* w, WPARAM wParam, LPARAM lParam) {
 using namespace kwwm;
 
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowPtr keep = Find(dialog);
-  if (!keep) return 0;
-  Window* w = keep.get();
+  WindowRef w = Look(dialog);
+  if (!w) return 0;
   LRESULT answer;
-  if (CallDialogProc(w, message, wParam, lParam, &answer)) return answer;
+  if (CallDialogProc(&w, message, wParam, lParam, &answer)) return answer;
   switch (message) {
-    case WM_ERASEBKGND: return OnEraseBackground(w, wParam);
-    case WM_ACTIVATE: return OnActivate(w, wParam);
-    case WM_SETFOCUS: return OnSetFocus(w);
-    case WM_SHOWWINDOW: return OnShowWindow(w, wParam, lParam);
-    case WM_CLOSE: return OnClose(w);
-    case DM_GETDEFID: return OnGetDefId(w);
-    case DM_SETDEFID: return OnSetDefId(w, wParam);
-    case WM_NEXTDLGCTL: return OnNextDlgCtl(w, wParam, lParam);
-    case WM_GETFONT: return OnGetFont(w);
-    case WM_SETFONT: return OnSetFont(w, wParam);
-    case WM_NCDESTROY: return OnNcDestroy(w, wParam, lParam);
+    case WM_ERASEBKGND: return OnEraseBackground(w.Held(), wParam);
+    case WM_ACTIVATE: return OnActivate(w.Held(), wParam);
+    case WM_SETFOCUS: return OnSetFocus(w.Held());
+    case WM_SHOWWINDOW: return OnShowWindow(w.Held(), wParam, lParam);
+    case WM_CLOSE: return OnClose(w.Held());
+    case DM_GETDEFID: return OnGetDefId(w.Held());
+    case DM_SETDEFID: return OnSetDefId(w.Held(), wParam);
+    case WM_NEXTDLGCTL: return OnNextDlgCtl(w.Held(), wParam, lParam);
+    case WM_GETFONT: return OnGetFont(w.Held());
+    case WM_SETFONT: return OnSetFont(w.Held(), wParam);
+    case WM_NCDESTROY: return OnNcDestroy(w.Held(), wParam, lParam);
     case WM_COMPAREITEM:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
     case WM_INITDIALOG: return 0;
-    default: return DefWindowProcA(dialog, message, wParam, lParam);
+    default: return DefaultWindowProc(w, message, wParam, lParam);
   }
 }

@@ -197,20 +197,19 @@ LRESULT OnNotifyFormat(LPARAM lParam) {
 
 using namespace kwwm;
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowPtr keep = Find(window);
-  if (!keep) return 0;
-  Window* w = keep.get();
+namespace kwwm {
+
+LRESULT DefaultWindowProc(WindowRef& w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE: return OnNcCreate(w, lParam);
-    case WM_NCCALCSIZE: return OnNcCalcSize(w, lParam);
-    case WM_SETTEXT: return OnSetText(w, lParam);
-    case WM_GETTEXT: return OnGetText(w, wParam, lParam);
-    case WM_GETTEXTLENGTH: return OnGetTextLength(w);
-    case WM_PAINT: return OnPaint(w);
-    case WM_NCPAINT: return OnNcPaint(w);
-    case WM_NCACTIVATE: return OnNcActivate(w);
-    case WM_ERASEBKGND: return OnEraseBackground(w, wParam);
+    case WM_NCCREATE: return OnNcCreate(w.Held(), lParam);
+    case WM_NCCALCSIZE: return OnNcCalcSize(w.Held(), lParam);
+    case WM_SETTEXT: return OnSetText(w.Held(), lParam);
+    case WM_GETTEXT: return OnGetText(w.Held(), wParam, lParam);
+    case WM_GETTEXTLENGTH: return OnGetTextLength(w.Held());
+    case WM_PAINT: return OnPaint(w.Held());
+    case WM_NCPAINT: return OnNcPaint(w.Held());
+    case WM_NCACTIVATE: return OnNcActivate(w.Held());
+    case WM_ERASEBKGND: return OnEraseBackground(w.Held(), wParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -218,16 +217,23 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: return OnCtlColor(message, wParam);
-    case WM_CLOSE: return OnClose(w);
-    case WM_SYSCOMMAND: return OnSysCommand(w, wParam, lParam);
-    case WM_NCHITTEST: return OnNcHitTest(w, lParam);
-    case WM_NCLBUTTONDOWN: return OnNcLeftButtonDown(w, wParam, lParam);
-    case WM_NCLBUTTONDBLCLK: return OnNcLeftButtonDoubleClick(w, wParam, lParam);
-    case WM_MOUSEACTIVATE: return OnMouseActivate(w, wParam, lParam);
-    case WM_MOUSEWHEEL: return OnMouseWheel(w, wParam, lParam);
-    case WM_WINDOWPOSCHANGED: return OnWindowPosChanged(w, lParam);
-    case WM_CANCELMODE: return OnCancelMode(w);
+    case WM_CLOSE: return OnClose(w.Held());
+    case WM_SYSCOMMAND: return OnSysCommand(w.Held(), wParam, lParam);
+    case WM_NCHITTEST: return OnNcHitTest(w.Held(), lParam);
+    case WM_NCLBUTTONDOWN: return OnNcLeftButtonDown(w.Held(), wParam, lParam);
+    case WM_NCLBUTTONDBLCLK: return OnNcLeftButtonDoubleClick(w.Held(), wParam, lParam);
+    case WM_MOUSEACTIVATE: return OnMouseActivate(w.Held(), wParam, lParam);
+    case WM_MOUSEWHEEL: return OnMouseWheel(w.Held(), wParam, lParam);
+    case WM_WINDOWPOSCHANGED: return OnWindowPosChanged(w.Held(), lParam);
+    case WM_CANCELMODE: return OnCancelMode(w.Held());
     case WM_NOTIFYFORMAT: return OnNotifyFormat(lParam);
     default: return 0;
   }
+}
+
+}  // namespace kwwm
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowRef w = Look(window);
+  return w ? DefaultWindowProc(w, message, wParam, lParam) : 0;
 }

@@ -78,9 +78,10 @@ using kwlistbox::StateOf;
 using kwlistbox::StyleOf;
 using kwlistbox::Valid;
 
-bool HasStrings(const Info& info) {
-  return !kwlistbox::OwnerDrawn(info) || (StyleOf(info) & LBS_HASSTRINGS);
+bool HasStrings(DWORD style) {
+  return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
 }
+bool HasStrings(const Info& info) { return HasStrings(StyleOf(info)); }
 
 // ---------------------------------------------------------------------------
 // Notifications: WM_COMMAND codes, and the owner-drawn items' records.
@@ -108,14 +109,15 @@ bool NotifyDelete(Info* info, int index) {
 
 void UpdateScrollBar(const Info& info) {
   HWND wnd = info.self;
-  if (!(StyleOf(info) & WS_VSCROLL) && Count(info) <= PageRows(info) && info.top == 0) {
+  DWORD style = StyleOf(info);
+  if (!(style & WS_VSCROLL) && Count(info) <= PageRows(info) && info.top == 0) {
     ShowScrollBar(wnd, SB_VERT, FALSE);
     return;
   }
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  if (StyleOf(info) & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+  if (style & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
   si.nMin = 0;
   si.nMax = Count(info) > 0 ? Count(info) - 1 : 0;
   si.nPage = static_cast<UINT>(PageRows(info));
@@ -181,10 +183,11 @@ bool DeleteAll(Info* info) {
 LRESULT Insert(Info* info, int index, LPARAM value) {
   if (index < 0 || index > Count(*info)) index = Count(*info);
   Item item;
-  if (HasStrings(*info)) {
+  DWORD style = StyleOf(*info);
+  if (HasStrings(style)) {
     const char* text = reinterpret_cast<const char*>(value);
     item.text = text ? text : "";
-    if ((StyleOf(*info) & LBS_SORT) && index == Count(*info)) {
+    if ((style & LBS_SORT) && index == Count(*info)) {
       index = 0;
       while (index < Count(*info) && info->items[static_cast<size_t>(index)].text <= item.text) ++index;
     }

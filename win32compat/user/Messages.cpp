@@ -193,7 +193,9 @@ void WaitForWork(int timeoutMs) {
 using namespace kwwm;
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowPtr w = Check(window);
+  // Call reads what it needs before the procedure runs and nothing after,
+  // so the procedure may destroy the window.
+  WindowRef w = LookChecked(window);
   if (!w) return 0;
   return Call(w.get(), message, wParam, lParam);
 }

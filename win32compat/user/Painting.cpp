@@ -309,7 +309,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     }
     return TRUE;
   }
-  WindowPtr w = Check(window);
+  WindowRef w = LookChecked(window);
   if (!w) return FALSE;
   InvalidateWindow(w.get(), rect, erase != FALSE, true);
   return TRUE;

@@ -227,8 +227,8 @@ using namespace kwwm;
 
 namespace {
 
-ScrollBar* BarOf(HWND window, int bar, WindowPtr* keep) {
-  *keep = Check(window);
+ScrollBar* BarOf(HWND window, int bar, WindowRef* keep) {
+  *keep = LookChecked(window);
   if (!*keep) return nullptr;
   if (bar != SB_HORZ && bar != SB_VERT) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -251,9 +251,11 @@ DWORD StyleBits(int bar) {
                                      : bar == SB_BOTH ? (WS_VSCROLL | WS_HSCROLL) : 0;
 }
 
-void ShowBars(Window* w, DWORD bits, bool show) {
+// Sends the frame change; the caller's w holds the window from then on.
+void ShowBars(WindowRef& w, DWORD bits, bool show) {
   DWORD style = show ? (w->style | bits) : (w->style & ~bits);
   if (style == w->style) return;
+  w.Hold();
   w->style = style;
   SetWindowPos(w->handle, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -262,7 +264,7 @@ void ShowBars(Window* w, DWORD bits, bool show) {
 // After the range or the page changed: a bar with more range than a page
 // shows (and works again), one without goes, or with SIF_DISABLENOSCROLL
 // stays disabled if it showed.
-void ShowAsNeeded(Window* w, int bar, bool disableNoScroll) {
+void ShowAsNeeded(WindowRef& w, int bar, bool disableNoScroll) {
   ScrollBar& b = w->scroll[bar];
   const SCROLLINFO& s = b.info;
   bool needed = s.nMin < s.nMax && (int)s.nPage < s.nMax - s.nMin + 1;
@@ -277,7 +279,7 @@ void ShowAsNeeded(Window* w, int bar, bool disableNoScroll) {
 }  // namespace
 
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
-  WindowPtr keep;
+  WindowRef keep;
   ScrollBar* b = BarOf(window, bar, &keep);
   if (!b || !info) return 0;
   SCROLLINFO& s = b->info;
@@ -290,13 +292,13 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (info->fMask & SIF_POS) s.nPos = info->nPos;
   ClampScroll(s);
   if (info->fMask & (SIF_RANGE | SIF_PAGE))
-    ShowAsNeeded(keep.get(), bar, (info->fMask & SIF_DISABLENOSCROLL) != 0);
+    ShowAsNeeded(keep, bar, (info->fMask & SIF_DISABLENOSCROLL) != 0);
   if (redraw) InvalidateFrame(keep.get());
   return s.nPos;
 }
 
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
-  WindowPtr keep;
+  WindowRef keep;
   ScrollBar* b = BarOf(window, bar, &keep);
   if (!b || !info) return FALSE;
   // A window that never had this bar has nothing to tell.
@@ -316,7 +318,7 @@ BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
 }
 
 int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
-  WindowPtr keep;
+  WindowRef keep;
   ScrollBar* b = BarOf(window, bar, &keep);
   if (!b) return 0;
   b->made = true;
@@ -328,26 +330,26 @@ int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
 }
 
 int GetScrollPos(HWND window, int bar) {
-  WindowPtr keep;
+  WindowRef keep;
   ScrollBar* b = BarOf(window, bar, &keep);
   return b ? b->info.nPos : 0;
 }
 
 BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw) {
-  WindowPtr keep;
+  WindowRef keep;
   ScrollBar* b = BarOf(window, bar, &keep);
   if (!b) return FALSE;
   b->made = true;
   b->info.nMin = minPos;
   b->info.nMax = maxPos;
   ClampScroll(b->info);
-  ShowAsNeeded(keep.get(), bar, false);
+  ShowAsNeeded(keep, bar, false);
   if (redraw) InvalidateFrame(keep.get());
   return TRUE;
 }
 
 BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
-  WindowPtr w = Check(window);
+  WindowRef w = LookChecked(window);
   if (!w) return FALSE;
   DWORD bits = StyleBits(bar);
   if (!bits) {
@@ -356,12 +358,12 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
   }
   if (bits & WS_VSCROLL) w->scroll[SB_VERT].made = true;
   if (bits & WS_HSCROLL) w->scroll[SB_HORZ].made = true;
-  ShowBars(w.get(), bits, show != FALSE);
+  ShowBars(w, bits, show != FALSE);
   return TRUE;
 }
 
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
-  WindowPtr w = Check(window);
+  WindowRef w = LookChecked(window);
   if (!w) return FALSE;
   for (int b = 0; b < 2; ++b)
     if (bar == SB_BOTH || (int)bar == b) w->scroll[b].enabled = arrows == ESB_ENABLE_BOTH;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "ControlSupport.h"
 #include "HandleTable.h"
 #include "WinBase.h"
 #include "WindowManager.h"
@@ -71,6 +72,7 @@ void Free(Window* w) {
   w->children.clear();
   w->dialog.reset();
   Windows().Remove(reinterpret_cast<uintptr_t>(w->handle));
+  g_windowRemovals.fetch_add(1, std::memory_order_release);
 }
 
 bool BelongsHere(Window* w) {
@@ -90,12 +92,13 @@ LONG_PTR* ExtraSlot(Window* w, int index, size_t width) {
 }
 
 LONG_PTR SetLong(HWND handle, int index, LONG_PTR value, size_t width) {
-  WindowPtr w = Check(handle);
+  WindowRef w = LookChecked(handle);
   if (!w) return 0;
   LONG_PTR old = 0;
   switch (index) {
     case GWL_STYLE:
     case GWL_EXSTYLE: {
+      w.Hold();  // the window may go during the messages
       DWORD& field = index == GWL_STYLE ? w->style : w->exStyle;
       STYLESTRUCT change = {field, (DWORD)value};
       Call(w.get(), WM_STYLECHANGING, (WPARAM)index, reinterpret_cast<LPARAM>(&change));
@@ -146,7 +149,7 @@ LONG_PTR SetLong(HWND handle, int index, LONG_PTR value, size_t width) {
 }
 
 LONG_PTR GetLong(HWND handle, int index, size_t width) {
-  WindowPtr w = Check(handle);
+  WindowRef w = LookChecked(handle);
   if (!w) return 0;
   switch (index) {
     case GWL_STYLE:
@@ -206,6 +209,46 @@ WindowPtr Check(HWND handle) {
   if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return w;
 }
+
+std::atomic<uint64_t> g_windowRemovals{0};
+__thread RecentWindows t_recentWindows;
+
+WindowRef LookInTable(HWND handle) {
+  uintptr_t key = reinterpret_cast<uintptr_t>(handle);
+  RecentWindows& recent = t_recentWindows;
+  uint64_t removals = g_windowRemovals.load(std::memory_order_acquire);
+  if (recent.removals != removals) recent = RecentWindows{recent.thread, removals, 0, {}, {}};
+  if (!recent.thread) recent.thread = GetCurrentThreadId();
+  WindowRef found;
+  Windows().Read(key, [&](const WindowPtr& w) {
+    found.window_ = w.get();
+    if (w->thread != recent.thread) found.keep_ = w;
+  });
+  if (found.window_ && !found.keep_) {
+    unsigned i = recent.next++ % RecentWindows::kSize;
+    recent.handle[i] = key;
+    recent.window[i] = found.window_;
+  }
+  return found;
+}
+
+}  // namespace kwwm
+
+// The same as IsWindow(window) && GetWindowLongPtrA(window, 0) == info.
+bool kwctl::Alive(HWND window, const void* info) {
+  if (!info) return false;
+  kwwm::WindowRef w = kwwm::Look(window);
+  if (!w) return false;
+  if (w->extra.size() < sizeof(LONG_PTR)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return false;
+  }
+  LONG_PTR held;
+  memcpy(&held, &w->extra[0], sizeof(held));
+  return held == reinterpret_cast<LONG_PTR>(info);
+}
+
+namespace kwwm {
 
 std::vector<WindowPtr> TopLevelWindows() {
   std::vector<WindowPtr> all;
@@ -386,7 +429,7 @@ BOOL DestroyWindow(HWND handle) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND handle) { return Find(handle) != nullptr; }
+BOOL IsWindow(HWND handle) { return Look(handle) ? TRUE : FALSE; }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(window, message, wParam, lParam) : 0;
@@ -430,7 +473,7 @@ int GetWindowTextLengthA(HWND window) {
 // State
 
 BOOL IsWindowVisible(HWND window) {
-  WindowPtr w = Find(window);
+  WindowRef w = Look(window);
   return w && Visible(w.get());
 }
 
@@ -455,7 +498,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  WindowPtr w = Check(window);
+  WindowRef w = LookChecked(window);
   return w && !(w->style & WS_DISABLED);
 }
 
@@ -463,7 +506,7 @@ BOOL IsWindowEnabled(HWND window) {
 // Links between windows
 
 HWND GetParent(HWND window) {
-  WindowPtr w = Check(window);
+  WindowRef w = LookChecked(window);
   if (!w) return nullptr;
   if (w->style & WS_CHILD) return w->parent ? w->parent->handle : nullptr;
   if (w->style & WS_POPUP) return w->owner;
@@ -561,19 +604,19 @@ HWND GetTopWindow(HWND window) {
 HWND GetDesktopWindow(void) { return reinterpret_cast<HWND>(0x10010); }
 
 BOOL IsChild(HWND parentHandle, HWND window) {
-  WindowPtr w = Find(window);
-  WindowPtr parent = Find(parentHandle);
+  WindowRef w = Look(window);
+  WindowRef parent = Look(parentHandle);
   if (!w || !parent) return FALSE;
   return Inside(w->parent, parent.get()) ? TRUE : FALSE;
 }
 
 int GetDlgCtrlID(HWND window) {
-  WindowPtr w = Check(window);
+  WindowRef w = LookChecked(window);
   return w && w->parent ? (int)w->id : 0;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-  WindowPtr d = Check(dialog);
+  WindowRef d = LookChecked(dialog);
   if (!d) return nullptr;
   for (Window* c : d->children)
     if ((int)(short)c->id == (int)(short)id || c->id == id) return c->handle;
@@ -620,7 +663,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param) {
 }
 
 DWORD GetWindowThreadProcessId(HWND window, DWORD* process) {
-  WindowPtr w = Check(window);
+  WindowRef w = LookChecked(window);
   if (!w) return 0;
   if (process) *process = (DWORD)getpid();
   return w->thread;

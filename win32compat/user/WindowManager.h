@@ -15,6 +15,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -102,6 +103,78 @@ void EnsureSystemClasses();
 // the last error); Check also sets ERROR_INVALID_WINDOW_HANDLE.
 WindowPtr Find(HWND handle);
 WindowPtr Check(HWND handle);
+
+// A window looked up for a short use that sends no message (Look,
+// LookChecked). A window of the calling thread comes as its bare record:
+// only its own thread destroys it (DestroyWindow refuses other threads; a
+// child goes with its parent, on the parent's thread, which is the child's
+// as long as each window is used from the thread that made it), and that
+// thread is busy with this use. Another thread's window comes with a
+// reference that keeps the record. Before
+// anything that may send a message (the window may be destroyed during
+// it), Hold() takes a reference for the calling thread's window too
+// (Held(): and answers the record).
+class WindowRef {
+ public:
+  WindowRef() = default;
+  explicit operator bool() const { return window_ != nullptr; }
+  Window* get() const { return window_; }
+  Window* operator->() const { return window_; }
+  void Hold() {
+    if (window_ && !keep_) keep_ = Find(window_->handle);
+  }
+  Window* Held() {
+    Hold();
+    return window_;
+  }
+
+ private:
+  friend WindowRef Look(HWND handle);
+  friend WindowRef LookInTable(HWND handle);
+  explicit WindowRef(Window* window) : window_(window) {}
+  Window* window_ = nullptr;
+  WindowPtr keep_;
+};
+
+// Windows taken out of the table so far (Window.cpp), counted after each
+// removal: a thread that sees the new count also sees the handle gone.
+extern std::atomic<uint64_t> g_windowRemovals;
+// The calling thread's own windows Look found last: handle and record,
+// valid while no window has been removed since (removals). A handle stays
+// out of here once its window is gone, so a stale one is refused by the
+// table as before. Plain data, zero until first used.
+struct RecentWindows {
+  static constexpr int kSize = 4;
+  DWORD thread;
+  uint64_t removals;
+  unsigned next;
+  uintptr_t handle[kSize];
+  Window* window[kSize];
+};
+extern __thread RecentWindows t_recentWindows;
+
+// As Find, for such a use: a remembered window costs a few compares, any
+// other handle goes to the table.
+WindowRef LookInTable(HWND handle);
+inline WindowRef Look(HWND handle) {
+  const RecentWindows& recent = t_recentWindows;
+  if (recent.removals == g_windowRemovals.load(std::memory_order_acquire)) {
+    uintptr_t key = reinterpret_cast<uintptr_t>(handle);
+    // A null handle meets only empty entries, whose record is null too.
+    static_assert(RecentWindows::kSize == 4, "one compare per entry");
+    if (recent.handle[0] == key) return WindowRef(recent.window[0]);
+    if (recent.handle[1] == key) return WindowRef(recent.window[1]);
+    if (recent.handle[2] == key) return WindowRef(recent.window[2]);
+    if (recent.handle[3] == key) return WindowRef(recent.window[3]);
+  }
+  return LookInTable(handle);
+}
+// As Check, for such a use.
+inline WindowRef LookChecked(HWND handle) {
+  WindowRef w = Look(handle);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
 // Every live top-level window, oldest first.
 std::vector<WindowPtr> TopLevelWindows();
 Window* Root(Window* w);
@@ -114,6 +187,10 @@ bool AnyWindowOfClass(const Class* cls);
 // nothing for a handle that names no window.
 LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallHandle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+// DefWindowProc.cpp: DefWindowProcA for a window already looked up; its
+// handlers that may send messages hold it.
+LRESULT DefaultWindowProc(WindowRef& w, UINT message, WPARAM wParam, LPARAM lParam);
 
 // WindowPos.cpp. Rectangles: the window and its client area in the
 // coordinates of its top-level window's surface, and on the screen.
