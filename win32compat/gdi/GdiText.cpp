@@ -15,8 +15,10 @@
 //   request (weight above 550) on Tahoma or "MS Shell Dlg" takes Wine's bold
 //   face file (tahomabd.ttf), as Wine does for the caption font.
 //   TrueType faces are scaled (ascent and descent from the OS/2 Windows
-//   metrics) and drawn antialiased with FreeType's grey levels; bitmap
-//   faces are drawn without antialiasing, as Wine draws them.
+//   metrics) and drawn antialiased with FreeType's grey levels (their
+//   embedded bitmaps where the file has them at that size, measured by
+//   their outlines, as Wine does); bitmap faces are drawn without
+//   antialiasing, as Wine draws them.
 // - Stock fonts: SYSTEM_FONT (System, 16, bold), DEFAULT_GUI_FONT (MS Shell
 //   Dlg, -11), ANSI_VAR_FONT, the fixed fonts.
 // - CreateFontA, CreateFontIndirectA, GetTextFaceA, GetTextMetricsA,
@@ -54,7 +56,8 @@ struct FontFace {
   int strikeRow = 0;
   struct Glyph {
     bool loaded = false;
-    int advance = 0;
+    int advance = 0;  // where the next glyph is drawn
+    int measure = 0;  // the width text measurement counts (see GlyphOf)
     int left = 0;  // bitmap offset from the pen position
     int top = 0;   // bitmap rows above the baseline
     int width = 0;
@@ -292,7 +295,7 @@ const FontFace::Glyph& GlyphOf(FontFace* f, unsigned char c) {
   if (g.loaded) return g;
   g.loaded = true;
   if (!f->ft) {
-    g.advance = c == ' ' ? 3 : 6;
+    g.advance = g.measure = c == ' ' ? 3 : 6;
     return g;
   }
   FT_Face face = f->ft;
@@ -313,10 +316,18 @@ const FontFace::Glyph& GlyphOf(FontFace* f, unsigned char c) {
       index = FT_Get_Char_Index(face, code);
     }
   }
+  // Wine's TrueType files carry hand-made bitmaps for the small sizes
+  // (Tahoma: 8 to 16 pixels), which Wine draws and steps by their own
+  // advances; but it measures text (GetTextExtentPoint32A and so DrawTextA's
+  // layout, a message box's size) with the hinted outlines' advances, which
+  // are wider: "Cancel" in Tahoma -11 draws 32 pixels wide and measures 37.
+  if (!f->bitmapFont && FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0)
+    g.measure = (int)((face->glyph->advance.x + 32) >> 6);
   FT_Int32 flags = FT_LOAD_RENDER | (f->bitmapFont ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Glyph(face, index, flags) != 0) return g;
   FT_GlyphSlot slot = face->glyph;
   g.advance = (int)((slot->advance.x + 32) >> 6);
+  if (f->bitmapFont || !g.measure) g.measure = g.advance;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
   g.width = (int)slot->bitmap.width;
@@ -350,15 +361,17 @@ const FontFace::Glyph& GlyphOf(FontFace* f, unsigned char c) {
     g.coverage.swap(bold);
     g.width += 1;
     g.advance += 1;
+    g.measure += 1;
   }
   return g;
 }
 
 int Advance(FontFace* f, unsigned char c) { return GlyphOf(f, c).advance; }
 
+// The width text measurement gives (GetTextExtentPoint32A).
 int TextWidth(FontFace* f, const char* text, int length) {
   int width = 0;
-  for (int i = 0; i < length; ++i) width += Advance(f, (unsigned char)text[i]);
+  for (int i = 0; i < length; ++i) width += GlyphOf(f, (unsigned char)text[i]).measure;
   return width;
 }
 
