@@ -586,6 +586,35 @@ TEST(Text, DialogBaseUnitsOfTheDialogFont) {
   DeleteObject(font);
 }
 
+// Wine's Tahoma carries its own bitmaps for the small sizes: Wine draws
+// them, stepping by their advances, but measures with the hinted outlines,
+// which are wider. A message box is laid out from the measure, so both
+// figures matter (read off Wine: GetTextExtentPoint32A, and the ink of the
+// message box's text).
+TEST(Text, TahomaIsMeasuredByItsOutlinesAndDrawnFromItsBitmaps) {
+  Canvas canvas(200, 20);
+  HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
+                           0, "Tahoma");
+  HGDIOBJ old = SelectObject(canvas.dc(), font);
+  struct {
+    const char* text;
+    LONG measured, inkWidth;
+  } cases[] = {{"Save changes to site.kws?", 136, 126}, {"Cancel", 37, 31}};
+  for (const auto& c : cases) {
+    SIZE size = {};
+    ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc(), c.text, (int)strlen(c.text), &size));
+    EXPECT_EQ(size.cx, c.measured) << c.text;
+    EXPECT_EQ(size.cy, 13) << c.text;
+    canvas.Fill(kPaper);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TextOutA(canvas.dc(), 2, 2, c.text, (int)strlen(c.text));
+    Canvas::Ink ink = canvas.InkBox();
+    EXPECT_EQ(ink.right - ink.left + 1, c.inkWidth) << c.text;
+  }
+  SelectObject(canvas.dc(), old);
+  DeleteObject(font);
+}
+
 TEST(Text, ExtentsSizesAndBoldAsWineMeasuresThem) {
   Canvas canvas(4, 4);
   HFONT font = DialogFont();
