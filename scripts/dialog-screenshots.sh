@@ -5,9 +5,12 @@
 #   docs/dialog-schedule-calendar-wine.png   a weekday rule's property
 #                                            dialog, its month calendar
 #                                            dropped down
-#   docs/dialog-schedule-list-linux.png      the same three on the Linux
+#   docs/dialog-message-box-wine.png         the question maskschedule edit
+#                                            asks before it saves
+#   docs/dialog-schedule-list-linux.png      the same four on the Linux
 #   docs/dialog-schedule-property-linux.png  window layer
 #   docs/dialog-schedule-calendar-linux.png
+#   docs/dialog-message-box-linux.png
 #
 # scripts/dialog-runs.sh builds tools/screenshots (dialog-screenshots) for
 # both and runs them: natively off screen, and under Wine in a virtual
@@ -34,9 +37,9 @@ trap 'exit 1' INT TERM
 status=0
 "$root/scripts/dialog-runs.sh" "$work" || status=1
 
-for name in list property calendar; do
-  bmp=$work/wine/schedule-$name.bmp
-  png=$root/docs/dialog-schedule-$name-wine.png
+for name in schedule-list schedule-property schedule-calendar message-box; do
+  bmp=$work/wine/$name.bmp
+  png=$root/docs/dialog-$name-wine.png
   # -strip and the excluded chunks leave no dates in the file.
   if [ -s "$bmp" ] &&
      convert "$bmp" -strip -define png:exclude-chunks=date,time "png:$png.tmp" 2>/dev/null; then
@@ -48,8 +51,8 @@ for name in list property calendar; do
     status=1
   fi
 
-  linux=$work/linux/schedule-$name.png
-  png=$root/docs/dialog-schedule-$name-linux.png
+  linux=$work/linux/$name.png
+  png=$root/docs/dialog-$name-linux.png
   if [ -s "$linux" ]; then
     cp "$linux" "$png"
     echo "wrote ${png#"$root"/}"

@@ -5,9 +5,10 @@
 //   dialog-parity-compare [--diff FOLDER] REFERENCE OTHER
 //
 // REFERENCE is the Windows build's folder (run under Wine), OTHER the Linux
-// build's. Three pictures: the list dialog, the property dialog, and the
+// build's. Four pictures: the list dialog, the property dialog, the
 // property dialog with its date picker's month calendar dropped down (the
-// screen under both windows). Parity holds when:
+// screen under both windows), and the message box a tool asks before it
+// saves. Parity holds when:
 // - each picture has the same size, the same client area (place and size),
 //   the same controls, in the same order, each with the same identifier,
 //   class and rectangle relative to the client area, and the same popups;
@@ -23,9 +24,6 @@
 // outside the windows apart (a pixel counts for the popup it lies in, else
 // for the smallest control). --diff writes, for each picture, one in which
 // differing pixels are red over a faded copy of the reference.
-//
-// The message box (message-box) is listed beside the reference for the
-// report only.
 //
 // Exit status: 0 parity holds, 1 it does not or a file is missing or
 // damaged, 2 usage error.
@@ -442,38 +440,6 @@ class Comparison {
     WriteDiff(name, pa, pb);
   }
 
-  // A window set beside the other platform's for the report only: its
-  // layout and picture are listed, and parity does not depend on them.
-  void Glance(const char* title, const std::string& name, const char* why) {
-    printf("%s (%s; report only: %s)\n", title, name.c_str(), why);
-    DialogLayout a = ReadLayout(ref_ + "/" + name + ".layout");
-    DialogLayout b = ReadLayout(other_ + "/" + name + ".layout");
-    if (!a.valid || !b.valid) {
-      printf("  not pictured in %s\n", (a.valid ? other_ : ref_).c_str());
-      return;
-    }
-    printf("  window %s / %s, client area %s / %s\n", Size(a.width, a.height).c_str(),
-           Size(b.width, b.height).c_str(), a.client.Text().c_str(), b.client.Text().c_str());
-    size_t n = std::max(a.controls.size(), b.controls.size());
-    for (size_t i = 0; i < n; ++i) {
-      std::string left = i < a.controls.size() ? a.controls[i].Name() + " " + a.controls[i].rect.Text() : "-";
-      std::string right = i < b.controls.size() ? b.controls[i].Name() + " " + b.controls[i].rect.Text() : "-";
-      printf("    %s%s / %s\n", left == right ? "" : "differs: ", left.c_str(), right.c_str());
-    }
-    std::string pathA, pathB;
-    Image pa = ReadPicture(ref_, name, &pathA);
-    Image pb = ReadPicture(other_, name, &pathB);
-    if (!pa.Valid() || !pb.Valid() || pa.width != pb.width || pa.height != pb.height) {
-      printf("  window pictures: %s\n", pa.Valid() && pb.Valid() ? "of different sizes" : "missing");
-      return;
-    }
-    Share whole;
-    for (int y = 0; y < pa.height; ++y)
-      for (int x = 0; x < pa.width; ++x) whole.Add(pa.At(x, y) != pb.At(x, y));
-    printf("  window picture: %s\n", whole.Text().c_str());
-    WriteDiff(name, pa, pb);
-  }
-
   void Rows() {
     printf("row drawing (rows)\n");
     RowsLayout a = ReadRowsLayout(ref_ + "/rows.layout");
@@ -618,9 +584,7 @@ int main(int argc, char** argv) {
   comparison.Dialog("property dialog", "schedule-property");
   comparison.Dialog("property dialog with the month calendar", "schedule-calendar");
   comparison.Rows();
-  comparison.Glance("message box", "message-box",
-                    "the box is laid out from its text's measures, and the two font engines "
-                    "measure TrueType Tahoma differently");
+  comparison.Dialog("message box", "message-box");
   printf("parity: %s\n", comparison.Holds() ? "holds" : "DOES NOT HOLD");
   return comparison.Holds() ? 0 : 1;
 }
