@@ -28,7 +28,7 @@ esac
 if [ "$wine" = 1 ]; then
   build=${BUILD:-build-win64}
   program="$root/$build/bin/dialog_monkey_test.exe"
-  [ -f "$program" ] || program="$root/$build/tests/dialog_monkey_test.exe"
+  [ -f "$program" ] || program="$root/$build/tests/dialogs/dialog_monkey_test.exe"
   [ -f "$program" ] || { echo "monkey.sh: no $build test program; build dialog_monkey_test first" >&2; exit 2; }
   run() { "$root/cmake/wine-run.sh" --dll-path="$root/$build/bin" "$program"; }
   xvfb_pid=
@@ -51,11 +51,12 @@ if [ "$wine" = 1 ]; then
   fi
 else
   build=${BUILD:-build}
-  program="$root/$build/tests/dialog_monkey_test"
+  program="$root/$build/tests/dialogs/dialog_monkey_test"
   if [ ! -x "$program" ]; then
     [ -f "$root/$build/CMakeCache.txt" ] || cmake -S "$root" -B "$root/$build" >/dev/null
     cmake --build "$root/$build" -j"${JOBS:-2}" --target dialog_monkey_test >/dev/null
   fi
+  [ -x "$program" ] || { echo "monkey.sh: no $program after building dialog_monkey_test" >&2; exit 2; }
   run() { "$program"; }
 fi
 

@@ -598,6 +598,36 @@ void CALLBACK CloseWithTheMouse(HWND, UINT, UINT_PTR, DWORD) {
   Pointer().Click(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2}).Send();
 }
 
+// A double click on the frame that is not a scroll bar starts no tracking:
+// Wine answers it at once, even on the close box, where a press would wait
+// for the button to come up. A timer stands by to release a tracking loop
+// (ours dispatches it): it must not have been needed.
+HWND g_released = nullptr;
+int g_releases = 0;
+void CALLBACK Release(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  ++g_releases;
+  PostMessageA(g_released, WM_LBUTTONUP, 0, 0);
+}
+
+TEST_F(WindowInputTest, ADoubleClickOnTheCloseBoxOrCaptionStartsNoTracking) {
+  HWND w = Window(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+  RECT r;
+  GetWindowRect(w, &r);
+  const LPARAM at = MAKELPARAM(r.right - 10, r.top + 8);
+  g_released = w;
+  for (WPARAM hit : {static_cast<WPARAM>(HTCLOSE), static_cast<WPARAM>(HTCAPTION)}) {
+    g_releases = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 200, &Release);
+    EXPECT_EQ(SendMessageA(w, WM_NCLBUTTONDBLCLK, hit, at), 0) << hit;
+    EXPECT_EQ(g_releases, 0) << "hit " << hit << " was tracked";
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(IsWindow(w)) << hit;
+    EXPECT_EQ(GetCapture(), nullptr) << hit;
+    Pump();
+  }
+}
+
 TEST_F(WindowInputTest, WhenAModalDialogEndsItsOwnerIsActiveAndFocusedAgain) {
   std::vector<WORD> ownerTemplate =
       ButtonsTemplate("Owner", {{kFirst, "First"}, {kSecond, "Second"}, {IDCANCEL, "Cancel"}});

@@ -152,9 +152,11 @@ LRESULT OnNcLeftButtonDown(Window* w, WPARAM hit, LPARAM lParam) {
   }
 }
 
-// A second press on a scroll bar or the close box counts as a press.
+// A second press on a scroll bar counts as a press; on the close box it is
+// nothing (Wine returns at once: the first press already closed, or was
+// refused).
 LRESULT OnNcLeftButtonDoubleClick(Window* w, WPARAM hit, LPARAM lParam) {
-  if (hit == HTVSCROLL || hit == HTHSCROLL || hit == HTCLOSE) return OnNcLeftButtonDown(w, hit, lParam);
+  if (hit == HTVSCROLL || hit == HTHSCROLL) return OnNcLeftButtonDown(w, hit, lParam);
   return 0;
 }
 
