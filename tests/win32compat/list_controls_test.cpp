@@ -492,4 +492,67 @@ TEST_F(ControlsTest, ListViewScrollsByTheScrollBarAndTheWheelAndKeepsItsKeyboard
   ExpectScrolledTo(lv, LVM_GETTOPINDEX, 20, "End");
 }
 
+// The property dialog's list with one column as wide as its client area:
+// the eleventh unit brings the vertical scroll bar, which leaves the column
+// wider than the list, so the horizontal one follows and takes a row.
+TEST_F(ControlsTest, ListViewScrollsAcrossWhenItsColumnIsWiderThanTheList) {
+  InitCommonControls();
+  Open(ListViewDialog());
+  g_logging = false;
+  HWND lv = Item(kUnits);
+  SendMessageA(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+  RECT client;
+  GetClientRect(lv, &client);
+  ASSERT_EQ(client.right, 101);
+  LVCOLUMNA col = {};
+  col.mask = LVCF_WIDTH;
+  col.cx = client.right;
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
+  auto bars = [&]() {
+    LONG style = GetWindowLongA(lv, GWL_STYLE);
+    GetClientRect(lv, &client);
+    return Format("v=%d h=%d client %ldx%ld page %ld", (style & WS_VSCROLL) ? 1 : 0,
+                  (style & WS_HSCROLL) ? 1 : 0, static_cast<long>(client.right),
+                  static_cast<long>(client.bottom),
+                  static_cast<long>(SendMessageA(lv, LVM_GETCOUNTPERPAGE, 0, 0)));
+  };
+  for (int i = 0; i < 10; ++i) InsertItem(lv, i, kUnitNames[i % 5], 100 + i);
+  EXPECT_EQ(bars(), "v=0 h=0 client 101x144 page 10");
+  InsertItem(lv, 10, "Camera with a long name", 110);
+  EXPECT_EQ(bars(), "v=1 h=1 client 84x127 page 9");
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(lv, SB_HORZ, &si));
+  EXPECT_EQ(si.nMax, 100);
+  EXPECT_EQ(si.nPage, 84u);
+
+  // A pixel a line, the client width a page, the thumb through the tracking
+  // position only, the ends left alone; rows move with the position.
+  struct Step {
+    const char* name;
+    UINT msg;
+    WPARAM wParam;
+    int left;
+  } const steps[] = {
+      {"a line right", WM_HSCROLL, SB_LINERIGHT, 1},
+      {"another line right", WM_HSCROLL, SB_LINERIGHT, 2},
+      {"a line left", WM_HSCROLL, SB_LINELEFT, 1},
+      {"a page right, to the end", WM_HSCROLL, SB_PAGERIGHT, 17},
+      {"a page left", WM_HSCROLL, SB_PAGELEFT, 0},
+      {"thumb at 7, not dragged", WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0},
+      {"to the right end", WM_HSCROLL, SB_RIGHT, 0},
+      {"LVM_SCROLL by 5", LVM_SCROLL, 5, 5},
+  };
+  for (const Step& step : steps) {
+    SendMessageA(lv, step.msg, step.wParam, 0);
+    ASSERT_TRUE(GetScrollInfo(lv, SB_HORZ, &si)) << step.name;
+    EXPECT_EQ(si.nPos, step.left) << step.name;
+    RECT rc = {LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rc))) << step.name;
+    EXPECT_EQ(rc.left, -step.left) << step.name;
+    EXPECT_EQ(rc.right, 101 - step.left) << step.name;
+  }
+}
+
 }  // namespace

@@ -31,6 +31,13 @@
 //   go to the scroll bar's tracking position; SB_TOP and SB_BOTTOM do
 //   nothing. WM_MOUSEWHEEL scrolls three rows a notch, parts of a notch
 //   adding up (kwctl::WheelRows).
+// - The horizontal scroll bar shows when the columns are wider than the
+//   client area (which the vertical bar narrows; the horizontal one then
+//   takes its height from the rows). Range the columns' width in pixels,
+//   page the client width; WM_HSCROLL moves a pixel or a page, the thumb
+//   as above, SB_LEFT and SB_RIGHT do nothing.
+// - A list view given no font draws with DEFAULT_GUI_FONT, as Wine's draws
+//   with its own (Tahoma, 11 pixels): rows 14 pixels high.
 #include "ListView.h"
 
 #include <algorithm>
@@ -70,19 +77,30 @@ int RowWidth(const Info& info) {
 
 RECT Bounds(const Info& info, int index) {
   RECT rc;
-  rc.left = 0;
+  rc.left = -info.left;
   rc.top = kHeaderHeight + (index - info.top) * info.itemHeight;
-  rc.right = RowWidth(info);
+  rc.right = RowWidth(info) - info.left;
   rc.bottom = rc.top + info.itemHeight;
   return rc;
 }
 
-int LabelLeft(const Info& info) { return Checkboxes(info) ? kStateWidth : 0; }
+int LabelLeft(const Info& info) { return (Checkboxes(info) ? kStateWidth : 0) - info.left; }
+
+int FirstColumnRight(const Info& info) {
+  return info.columns.empty() ? RowWidth(info) - info.left : info.columns[0] - info.left;
+}
+
+int ColumnsWidth(const Info& info) {
+  int width = 0;
+  for (int w : info.columns) width += w;
+  return width;
+}
 
 }  // namespace kwlistview
 
 namespace {
 
+using kwlistview::ColumnsWidth;
 using kwlistview::Count;
 using kwlistview::Info;
 using kwlistview::Item;
@@ -117,9 +135,7 @@ void NotifyActivate(HWND wnd, UINT code, int index, POINT pt, UINT newState, UIN
 // ---------------------------------------------------------------------------
 // Scrolling
 
-void UpdateScrollBar(const Info& info) {
-  bool needed = Count(info) > PageRows(info);
-  if (!needed && info.top == 0 && !(StyleOf(info) & WS_VSCROLL)) return;
+void SetVerticalInfo(const Info& info) {
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -127,7 +143,53 @@ void UpdateScrollBar(const Info& info) {
   si.nPage = static_cast<UINT>(PageRows(info));
   si.nPos = info.top;
   SetScrollInfo(info.self, SB_VERT, &si, TRUE);
-  ShowScrollBar(info.self, SB_VERT, needed);
+}
+
+// Which bars the rows and columns need, from the client area without
+// either bar: the vertical one when the rows do not fit, the horizontal one
+// when the columns are wider than what is left; a horizontal bar can make
+// the vertical one needed in turn.
+void UpdateScrollBar(const Info& info) {
+  const DWORD style = StyleOf(info);
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  RECT rc;
+  GetClientRect(info.self, &rc);
+  const int width = rc.right + ((style & WS_VSCROLL) ? barWidth : 0);
+  const int height = rc.bottom + ((style & WS_HSCROLL) ? barHeight : 0) - kwlistview::kHeaderHeight;
+  auto fits = [&](int h) { return info.itemHeight <= 0 || Count(info) <= h / info.itemHeight; };
+  bool vertical = !fits(height);
+  const bool horizontal = ColumnsWidth(info) > width - (vertical ? barWidth : 0);
+  if (horizontal && !vertical) vertical = !fits(height - barHeight);
+  const bool touchVertical = vertical || info.top != 0 || (style & WS_VSCROLL);
+  const bool touchHorizontal = horizontal || info.left != 0 || (style & WS_HSCROLL);
+  if (touchVertical) {
+    SetVerticalInfo(info);
+    ShowScrollBar(info.self, SB_VERT, vertical);
+  }
+  if (touchHorizontal) {
+    ShowScrollBar(info.self, SB_HORZ, horizontal);
+    GetClientRect(info.self, &rc);
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = std::max(0, ColumnsWidth(info) - 1);
+    si.nPage = static_cast<UINT>(rc.right);
+    si.nPos = info.left;
+    SetScrollInfo(info.self, SB_HORZ, &si, TRUE);
+    // The horizontal bar took height from the rows.
+    if (touchVertical) SetVerticalInfo(info);
+  }
+}
+
+void SetLeft(Info* info, int left) {
+  RECT rc;
+  GetClientRect(info->self, &rc);
+  int maxLeft = std::max(0, ColumnsWidth(*info) - static_cast<int>(rc.right));
+  left = std::max(0, std::min(left, maxLeft));
+  if (left == info->left) return;
+  info->left = left;
+  UpdateScrollBar(*info);
+  InvalidateRect(info->self, nullptr, TRUE);
 }
 
 void InvalidateItem(const Info& info, int index) {
@@ -227,9 +289,10 @@ int HitTest(const Info& info, POINT pt, UINT* flags) {
   int y = pt.y - kwlistview::kHeaderHeight;
   if (y < 0 || info.itemHeight <= 0) return -1;
   int index = info.top + y / info.itemHeight;
-  if (!Valid(info, index) || pt.x < 0 || pt.x >= kwlistview::RowWidth(info)) return -1;
-  *flags = (kwlistview::Checkboxes(info) && pt.x < kwlistview::kStateWidth) ? LVHT_ONITEMSTATEICON
-                                                                           : LVHT_ONITEMLABEL;
+  const int x = pt.x + info.left;  // in the rows, as if not scrolled
+  if (!Valid(info, index) || pt.x < 0 || x >= kwlistview::RowWidth(info)) return -1;
+  *flags = (kwlistview::Checkboxes(info) && x < kwlistview::kStateWidth) ? LVHT_ONITEMSTATEICON
+                                                                        : LVHT_ONITEMLABEL;
   return index;
 }
 
@@ -283,7 +346,8 @@ LRESULT ListView_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ListView_OnCreate(Info* info) {
-  info->itemHeight = kwctl::FontHeight(info->self, nullptr, 13) + 1;
+  info->font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  info->itemHeight = kwctl::FontHeight(info->self, info->font, 13) + 1;
   return 0;
 }
 
@@ -333,6 +397,7 @@ LRESULT ListView_OnPrintClient(Info* info, WPARAM wParam) {
 LRESULT ListView_OnSize(Info* info) {
   UpdateScrollBar(*info);
   SetTop(info, info->top);
+  SetLeft(info, info->left);
   return 0;
 }
 
@@ -448,6 +513,37 @@ LRESULT ListView_OnVScroll(Info* info, WPARAM wParam) {
   }
   SetTop(info, top);
   return 0;
+}
+
+LRESULT ListView_OnHScroll(Info* info, WPARAM wParam) {
+  RECT rc;
+  GetClientRect(info->self, &rc);
+  int left = info->left;
+  switch (LOWORD(wParam)) {
+    case SB_LINELEFT: --left; break;
+    case SB_LINERIGHT: ++left; break;
+    case SB_PAGELEFT: left -= rc.right; break;
+    case SB_PAGERIGHT: left += rc.right; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO si = {};
+      si.cbSize = sizeof(si);
+      si.fMask = SIF_TRACKPOS;
+      if (!GetScrollInfo(info->self, SB_HORZ, &si)) return 0;
+      left = si.nTrackPos;
+      break;
+    }
+    default: return 0;
+  }
+  SetLeft(info, left);
+  return 0;
+}
+
+// LVM_SCROLL: dx pixels across, dy pixels down in whole rows.
+LRESULT ListView_OnScroll(Info* info, WPARAM dx, LPARAM dy) {
+  SetLeft(info, info->left + static_cast<int>(dx));
+  if (info->itemHeight > 0) SetTop(info, info->top + static_cast<int>(dy) / info->itemHeight);
+  return TRUE;
 }
 
 LRESULT ListView_OnMouseWheel(Info* info, WPARAM wParam) {
@@ -603,6 +699,8 @@ LRESULT ListView_OnInsertColumn(Info* info, WPARAM wParam, const LVCOLUMNA* col)
   if (!col) return -1;
   int index = std::max(0, std::min(static_cast<int>(wParam), static_cast<int>(info->columns.size())));
   info->columns.insert(info->columns.begin() + index, (col->mask & LVCF_WIDTH) ? col->cx : 0);
+  UpdateScrollBar(*info);
+  SetLeft(info, info->left);
   InvalidateRect(info->self, nullptr, TRUE);
   return index;
 }
@@ -616,6 +714,8 @@ LRESULT ListView_OnSetColumnWidth(Info* info, WPARAM wParam, LPARAM lParam) {
   size_t index = static_cast<size_t>(wParam);
   if (index >= info->columns.size()) return FALSE;
   info->columns[index] = static_cast<short>(LOWORD(lParam));
+  UpdateScrollBar(*info);
+  SetLeft(info, info->left);
   InvalidateRect(info->self, nullptr, TRUE);
   return TRUE;
 }
@@ -659,6 +759,8 @@ LRESULT CALLBACK ListViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONUP: return 0;
     case WM_KEYDOWN: return ListView_OnKeyDown(info, wParam);
     case WM_VSCROLL: return ListView_OnVScroll(info, wParam);
+    case WM_HSCROLL: return ListView_OnHScroll(info, wParam);
+    case LVM_SCROLL: return ListView_OnScroll(info, wParam, lParam);
     case WM_MOUSEWHEEL: return ListView_OnMouseWheel(info, wParam);
     case LVM_GETITEMCOUNT: return Count(*info);
     case LVM_INSERTITEMA: return ListView_OnInsertItem(info, item);

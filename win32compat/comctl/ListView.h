@@ -30,6 +30,7 @@ struct Info {
   std::vector<int> columns;  // widths
   DWORD exStyle = 0;
   int top = 0;
+  int left = 0;  // pixels the rows are scrolled to the left
   int itemHeight = 14;
   HFONT font = nullptr;
   bool focused = false;
@@ -46,6 +47,10 @@ int PageRows(const Info& info);
 RECT Bounds(const Info& info, int index);
 // Where the label starts, right of the check box.
 int LabelLeft(const Info& info);
+// Where the first column ends.
+int FirstColumnRight(const Info& info);
+// The columns' width together.
+int ColumnsWidth(const Info& info);
 
 // ListViewDraw.cpp: the visible rows (WM_PAINT, WM_PRINTCLIENT) and the
 // background.

@@ -52,7 +52,7 @@ void Paint(const Info& info, HDC dc) {
     }
     RECT label = row;
     label.left = LabelLeft(info);
-    if (!info.columns.empty()) label.right = std::min<LONG>(label.right, info.columns[0]);
+    label.right = std::min<LONG>(label.right, FirstColumnRight(info));
     RECT text = label;
     text.left += kLabelPadding;
     text.right -= 2;
@@ -91,7 +91,7 @@ RECT SelectionBounds(const Info& info, int index) {
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
   }
   ReleaseDC(info.self, dc);
-  LONG right = info.columns.empty() ? row.right : std::min<LONG>(row.right, info.columns[0]);
+  LONG right = std::min<LONG>(row.right, FirstColumnRight(info));
   mark.right = std::min<LONG>(right, mark.left + size.cx + 2 * kLabelMargin);
   return mark;
 }
