@@ -267,13 +267,6 @@ LRESULT Picker_OnDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(wnd, WM_DESTROY, wParam, lParam);
 }
 
-LRESULT Picker_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
-  HWND wnd = info->self;
-  kwctl::SetInfo(wnd, nullptr);
-  delete info;
-  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT Picker_OnNcPaint(Info* info, WPARAM wParam, LPARAM lParam) {
   if (!(GetWindowLongA(info->self, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
     return DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
@@ -435,7 +428,7 @@ LRESULT CALLBACK PickerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: return Picker_OnCreate(info);
     case WM_DESTROY: return Picker_OnDestroy(info, wParam, lParam);
-    case WM_NCDESTROY: return Picker_OnNcDestroy(info, wParam, lParam);
+    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETTEXT: return -1;
     case WM_NCPAINT: return Picker_OnNcPaint(info, wParam, lParam);

@@ -357,13 +357,6 @@ LRESULT ListView_OnDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(wnd, WM_DESTROY, wParam, lParam);
 }
 
-LRESULT ListView_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
-  HWND wnd = info->self;
-  kwctl::SetInfo(wnd, nullptr);
-  delete info;
-  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT ListView_OnNcPaint(Info* info, WPARAM wParam, LPARAM lParam) {
   if (!(GetWindowLongA(info->self, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
     return DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
@@ -742,7 +735,7 @@ LRESULT CALLBACK ListViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   switch (msg) {
     case WM_CREATE: return ListView_OnCreate(info);
     case WM_DESTROY: return ListView_OnDestroy(info, wParam, lParam);
-    case WM_NCDESTROY: return ListView_OnNcDestroy(info, wParam, lParam);
+    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_NCPAINT: return ListView_OnNcPaint(info, wParam, lParam);
     case WM_ERASEBKGND: return ListView_OnEraseBackground(info, wParam);

@@ -135,13 +135,6 @@ LRESULT MonthCal_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(wnd, WM_NCCREATE, wParam, lParam);
 }
 
-LRESULT MonthCal_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
-  HWND wnd = info->self;
-  kwctl::SetInfo(wnd, nullptr);
-  delete info;
-  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT MonthCal_OnPaint(const Info& info) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(info.self, &ps);
@@ -261,7 +254,7 @@ LRESULT CALLBACK MonthCalProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
   switch (msg) {
-    case WM_NCDESTROY: return MonthCal_OnNcDestroy(info, wParam, lParam);
+    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return MonthCal_OnPaint(*info);

@@ -107,13 +107,6 @@ LRESULT Button_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(wnd, WM_NCCREATE, wParam, lParam);
 }
 
-LRESULT Button_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
-  HWND wnd = info->self;
-  kwctl::SetInfo(wnd, nullptr);
-  delete info;
-  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT Button_OnGetDlgCode(const Info& info) {
   switch (TypeOf(info)) {
     case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
@@ -282,7 +275,7 @@ LRESULT CALLBACK ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
   switch (msg) {
-    case WM_NCDESTROY: return Button_OnNcDestroy(info, wParam, lParam);
+    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return Button_OnGetDlgCode(*info);
     case WM_NCHITTEST: return Button_OnNcHitTest(*info, wParam, lParam);
     case WM_ERASEBKGND: return 1;

@@ -28,6 +28,14 @@ Info* InfoOf(HWND window) {
 inline void SetInfo(HWND window, void* info) {
   SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(info));
 }
+// WM_NCDESTROY: the record goes with the window; the default handling
+// follows.
+template <class Info>
+LRESULT FreeInfo(HWND window, Info* info, WPARAM wParam, LPARAM lParam) {
+  SetInfo(window, nullptr);
+  delete info;
+  return DefWindowProcA(window, WM_NCDESTROY, wParam, lParam);
+}
 // Whether window still has the record info (it has not been destroyed).
 // Window.cpp: one look-up for both.
 bool Alive(HWND window, const void* info);

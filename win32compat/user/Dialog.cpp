@@ -38,7 +38,7 @@
 namespace kwwm {
 
 const kwrc::Script* EmbeddedScript();  // Resources.cpp
-bool IsOwnModule(HINSTANCE instance);
+bool ResourceIdOf(HINSTANCE instance, LPCSTR name, int* id);
 
 namespace {
 
@@ -125,15 +125,8 @@ bool FromMemory(const DLGTEMPLATE* t, kwrc::Dialog* d) {
 }
 
 const kwrc::Dialog* FromResources(HINSTANCE instance, LPCSTR name) {
-  if (!IsOwnModule(instance)) {
-    SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-    return nullptr;
-  }
-  int id = -1;
-  if (IS_INTRESOURCE(name))
-    id = (int)(uintptr_t)name;
-  else if (name && name[0] == '#')
-    id = atoi(name + 1);
+  int id;
+  if (!ResourceIdOf(instance, name, &id)) return nullptr;
   const kwrc::Script* script = EmbeddedScript();
   const kwrc::Dialog* d = script && id >= 0 ? script->FindDialog(id) : nullptr;
   if (!d) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

@@ -240,13 +240,6 @@ LRESULT ListBox_OnDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(wnd, WM_DESTROY, wParam, lParam);
 }
 
-LRESULT ListBox_OnNcDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
-  HWND wnd = info->self;
-  kwctl::SetInfo(wnd, nullptr);
-  delete info;
-  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT ListBox_OnEraseBackground(Info* info, WPARAM wParam) {
   kwlistbox::EraseBackground(*info, reinterpret_cast<HDC>(wParam));
   return 1;
@@ -533,7 +526,7 @@ LRESULT CALLBACK ListBoxProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: return ListBox_OnCreate(info);
     case WM_DESTROY: return ListBox_OnDestroy(info, wParam, lParam);
-    case WM_NCDESTROY: return ListBox_OnNcDestroy(info, wParam, lParam);
+    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return ListBox_OnEraseBackground(info, wParam);
     case WM_PAINT: return ListBox_OnPaint(info);

@@ -116,6 +116,22 @@ bool IsOwnModule(HINSTANCE instance) {
   return !instance || instance == kProcessModule || instance == kRegisteredModule;
 }
 
+// The number a resource is named by (MAKEINTRESOURCE or "#123"), -1 for a
+// name that is neither. False, with the error Windows gives, for a module
+// other than ours, whose resources are not here.
+bool ResourceIdOf(HINSTANCE instance, LPCSTR name, int* id) {
+  *id = -1;
+  if (!IsOwnModule(instance)) {
+    SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+    return false;
+  }
+  if (IS_INTRESOURCE(name))
+    *id = (int)(uintptr_t)name;
+  else if (name[0] == '#')
+    *id = atoi(name + 1);
+  return true;
+}
+
 }  // namespace kwwm
 
 using namespace kwwm;
@@ -130,15 +146,8 @@ HMODULE GetModuleHandleA(LPCSTR name) {
 }
 
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-  if (!IsOwnModule(instance)) {
-    SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-    return nullptr;
-  }
-  int id = -1;
-  if (IS_INTRESOURCE(name))
-    id = (int)(uintptr_t)name;
-  else if (name[0] == '#')
-    id = atoi(name + 1);
+  int id;
+  if (!ResourceIdOf(instance, name, &id)) return nullptr;
   const kwrc::Script* script = EmbeddedScript();
   const kwrc::Bitmap* entry = id > 0 ? script->FindBitmap(id) : nullptr;
   const win32compat::ResourceFile* file = entry ? FindFile(entry->file) : nullptr;

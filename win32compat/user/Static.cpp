@@ -62,12 +62,6 @@ void Paint(HWND wnd, HDC dc, const StaticInfo& info) {
 // ---------------------------------------------------------------------------
 // Behaviour
 
-LRESULT OnNcDestroy(HWND wnd, StaticInfo* info, WPARAM wParam, LPARAM lParam) {
-  kwctl::SetInfo(wnd, nullptr);
-  delete info;
-  return DefWindowProcA(wnd, WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT OnNcHitTest(HWND wnd, WPARAM wParam, LPARAM lParam) {
   if (!(StyleOf(wnd) & SS_NOTIFY)) return HTTRANSPARENT;
   return DefWindowProcA(wnd, WM_NCHITTEST, wParam, lParam);
@@ -125,7 +119,7 @@ LRESULT CALLBACK StaticProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (!info || msg == WM_NCCREATE) return DefWindowProcA(wnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_NCDESTROY: return OnNcDestroy(wnd, info, wParam, lParam);
+    case WM_NCDESTROY: return kwctl::FreeInfo(wnd, info, wParam, lParam);
     case WM_NCHITTEST: return OnNcHitTest(wnd, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_ERASEBKGND: return 1;
