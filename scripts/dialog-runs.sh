@@ -70,34 +70,20 @@ env -u DISPLAY timeout 120 "$root/build/tools/dialog-screenshots" $parity "$out/
 
 export KW_WINEPREFIX="${KW_WINEPREFIX:-/tmp/maskschedule-wine-desktop-$(id -un)}"
 xvfb_pid=
-display_file=
 cleanup() {
   # Whatever still runs in this prefix was started here.
   if [ -d "$KW_WINEPREFIX" ]; then
     WINEPREFIX=$KW_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  if [ -n "$display_file" ]; then rm -f "$display_file"; fi
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
 if [ -z "${DISPLAY:-}" ]; then
-  # Xvfb picks a free display number and writes it to descriptor 3.
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  tries=0
-  until [ -s "$display_file" ]; do
-    tries=$((tries + 1))
-    if [ $tries -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-      echo "dialog-runs.sh: Xvfb did not start" >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
-  DISPLAY=":$(tr -dc 0-9 <"$display_file")"
-  export DISPLAY
+  . "$root/scripts/xvfb.sh"
+  start_xvfb 1024x768x24 || { echo "dialog-runs.sh: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY="$xvfb_display"
 fi
 
 echo "== Wine (DISPLAY=$DISPLAY, prefix $KW_WINEPREFIX)"

@@ -36,18 +36,9 @@ if [ "$wine" = 1 ]; then
   trap stop_xvfb EXIT
   trap 'exit 130' INT TERM
   if [ -z "${DISPLAY:-}" ]; then
-    display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    tries=0
-    while [ ! -s "$display_file" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ $tries -lt 100 ]; do
-      sleep 0.1
-      tries=$((tries + 1))
-    done
-    number=$(tr -dc 0-9 <"$display_file")
-    rm -f "$display_file"
-    [ -n "$number" ] || { echo "monkey.sh: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$number"
+    . "$root/scripts/xvfb.sh"
+    start_xvfb 1280x1024x24 || { echo "monkey.sh: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY="$xvfb_display"
   fi
 else
   build=${BUILD:-build}

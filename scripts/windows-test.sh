@@ -48,29 +48,17 @@ can_run_32bit() {
 apt_install cmake make mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 xvfb fonts-wine
 
 # A virtual X display for the test run, unless there is a display already.
-# Xvfb picks a free display number itself and reports it (-displayfd).
+. "$root/scripts/xvfb.sh"
 xvfb_pid=
 stop_xvfb() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
 trap stop_xvfb EXIT
 trap 'exit 130' INT TERM
 if [ -z "${DISPLAY:-}" ]; then
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  tries=0
-  while [ ! -s "$display_file" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ $tries -lt 100 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  number=$(tr -dc 0-9 <"$display_file")
-  rm -f "$display_file"
-  if [ -z "$number" ]; then
-    echo "Xvfb did not start; the dialog tests will fail without a display" >&2
-    stop_xvfb
-    xvfb_pid=
-  else
-    export DISPLAY=":$number"
+  if start_xvfb 1280x1024x24; then
+    export DISPLAY="$xvfb_display"
     echo "== virtual display $DISPLAY (Xvfb)"
+  else
+    echo "Xvfb did not start; the dialog tests will fail without a display" >&2
   fi
 fi
 
