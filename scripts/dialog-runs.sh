@@ -16,8 +16,8 @@
 #   /tmp/maskschedule-wine-desktop-<user>), so the tests' prefix stays as it
 #   is.
 # --parity is handed to both runs (the layout and row files for
-# dialog-parity-compare). Installs what is missing with apt-get (needs root
-# or sudo). Exits non-zero when a run wrote nothing.
+# dialog-parity-compare). Installs what is missing (scripts/install-deps.sh;
+# needs root or sudo). Exits non-zero when a run wrote nothing.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,28 +28,11 @@ shift
 parity=
 [ "${1:-}" = --parity ] && parity=--parity
 
-sudo_cmd=
-[ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
-
-missing_packages() {
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
-  done
-}
-
-apt_install() {
-  need=$(missing_packages "$@")
-  [ -n "$need" ] || return 0
-  echo "Installing: $need"
-  $sudo_cmd apt-get update -qq
-  # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $need >/dev/null
-}
-
 "$root/scripts/install-deps.sh"
 # fonts-wine: Marlett (the caption buttons) and Tahoma (the dialogs' font),
 # for Wine and for the Linux window layer alike.
-apt_install make mingw-w64 g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb
+"$root/scripts/install-deps.sh" --no-install-recommends \
+  make mingw-w64 g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb
 
 echo "== build dialog-screenshots (build, build-win64)"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -16,19 +16,12 @@
 # both and runs them: natively off screen, and under Wine in a virtual
 # desktop. The Wine BMPs are converted to PNG without timestamps; the Linux
 # PNGs are taken as written. Unchanged dialogs give byte-identical files.
-# Installs what is missing with apt-get (needs root or sudo).
+# Installs what is missing (scripts/install-deps.sh; needs root or sudo).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-sudo_cmd=
-[ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
-if ! dpkg-query -W -f='${Status}' imagemagick 2>/dev/null | grep -q "install ok installed"; then
-  echo "Installing: imagemagick"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
-    imagemagick >/dev/null
-fi
+"$root/scripts/install-deps.sh" --no-install-recommends imagemagick
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the library and its tests for Windows with MinGW-w64 (x86_64 and
 # i686) and runs the tests under Wine. Installs the cross compilers and Wine
-# with apt-get when they are missing (needs root or sudo).
+# when they are missing (scripts/install-deps.sh; needs root or sudo).
 #
 #   scripts/windows-test.sh            both architectures
 #   scripts/windows-test.sh x86_64     one of them (x86_64 or i686)
@@ -18,24 +18,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-2}
 archs=${*:-"x86_64 i686"}
 
-sudo_cmd=
-[ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
-
-missing_packages() {
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
-  done
-}
-
-apt_install() {
-  need=$(missing_packages "$@")
-  [ -n "$need" ] || return 0
-  echo "Installing: $need"
-  $sudo_cmd apt-get update -qq
-  # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $need >/dev/null
-}
-
 # 32-bit Wine needs a kernel that runs 32-bit programs. Starting the loader
 # is not proof enough (an emulator may start it and then fail), so one small
 # test program of the build has to list its tests, within a time limit.
@@ -45,7 +27,8 @@ can_run_32bit() {
       >/dev/null 2>&1
 }
 
-apt_install cmake make mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 xvfb fonts-wine
+install_packages() { "$root/scripts/install-deps.sh" --no-install-recommends "$@"; }
+install_packages cmake make mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 xvfb fonts-wine
 
 # A virtual X display for the test run, unless there is a display already.
 . "$root/scripts/xvfb.sh"
@@ -64,13 +47,9 @@ fi
 
 case " $archs " in
   *" i686 "*)
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-      $sudo_cmd dpkg --add-architecture i386
-      $sudo_cmd apt-get update -qq
-    fi
     # Where the kernel cannot run 32-bit programs, 32-bit packages may fail
     # their set-up steps; the i686 build is still made and checked below.
-    apt_install wine32:i386 || echo "== i686: 32-bit Wine could not be installed completely"
+    install_packages wine32:i386 || echo "== i686: 32-bit Wine could not be installed completely"
     ;;
 esac
 
