@@ -6,14 +6,18 @@
 # - json_import_fuzzer: 'maskschedule import' on JSON documents;
 # - ics_import_fuzzer: the calendar readers (import --format ics, holidays).
 # Any crash, leak, oversized allocation or failed check makes the script fail.
-# The seeds are generated (scripts/fuzz_corpus.py); new inputs go to working
-# corpora in the build folder.
+# The seeds are generated (scripts/fuzz_corpus.py); the schedule files among
+# them are written by the maskschedule tool of the native build (built here,
+# in FUZZ_TOOL_BUILD_DIR). New inputs go to working corpora in the build
+# folder.
 #
 #   scripts/fuzz.sh                  # 60 seconds in all
 #   FUZZ_SECONDS=600 scripts/fuzz.sh
 #
 # Environment: FUZZ_SECONDS (default 60), FUZZ_BUILD_DIR (default
-# build-fuzz in the source tree), CXX_FUZZ (default clang++-14 or clang++).
+# build-fuzz in the source tree), CXX_FUZZ (default clang++-14 or clang++),
+# FUZZ_TOOL_BUILD_DIR (default build in the source tree, configured as
+# scripts/test.sh does when it is not configured yet).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,9 +43,17 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
   >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --target load_fuzzer json_import_fuzzer ics_import_fuzzer -j"$jobs"
 
+# The tool that writes the schedule files among the seeds: the native build's,
+# uninstrumented.
+tool_build=${FUZZ_TOOL_BUILD_DIR:-$root/build}
+if [ ! -f "$tool_build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$tool_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$tool_build" --target maskschedule -j"$jobs" >/dev/null
+
 rm -rf "$build/seeds"
-python3 "$root/scripts/fuzz_corpus.py" --load "$build/seeds/load" --json "$build/seeds/json" \
-  --json-dict "$build/seeds/json.dict"
+python3 "$root/scripts/fuzz_corpus.py" --tool "$tool_build/tools/maskschedule/maskschedule" \
+  --load "$build/seeds/load" --json "$build/seeds/json" --json-dict "$build/seeds/json.dict"
 mkdir -p "$build/seeds/ics"
 # Calendar seeds: a holiday of each kind, and a rule as export writes it.
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//seed//EN\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20261225\r\nDTEND;VALUE=DATE:20261227\r\nSUMMARY:Christmas\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=YEARLY\r\nEXDATE;VALUE=DATE:20270101\r\nSUMMARY:New Year\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:c\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260501T090000\r\nSUMMARY:Timed\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$build/seeds/ics/holidays.ics"

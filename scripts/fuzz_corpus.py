@@ -4,46 +4,114 @@ schedule files and a few damaged ones for load_fuzzer; JSON documents in the
 form docs/json-format.md describes, valid and not, and a dictionary of the
 form's words for json_import_fuzzer.
 
-  fuzz_corpus.py --load DIR --json DIR --json-dict FILE   (any of the three)
+  fuzz_corpus.py [--tool MASKSCHEDULE] --load DIR --json DIR --json-dict FILE
+                                                            (any of the three)
+
+The schedule files are written by the tool itself ('maskschedule import
+--format json', --tool names the program), from JSON documents; this script
+does not know their byte layout. The damaged ones are the tool's files cut
+short, or with bytes overwritten where two of its files first differ.
 """
 import argparse
 import json
 import os
-import struct
+import subprocess
+import tempfile
 
-HEADER = b"KWS RUDU VEDERERU VERSION 0.0".ljust(260, b"\0")
+
+def document(rules, **extra):
+    d = {"format": "maskschedule", "version": 1, "rules": rules}
+    d.update(extra)
+    return d
 
 
-def rule(units, special=False, seed=1):
-    b = struct.pack("<5i", 1, 0, 1, 0, 1) + struct.pack("<5i", 1, 1, 0, 0, 1)
-    b += struct.pack("<8H", 2024, 5, 3, 15, 8, 30, 0, 0)
+def import_schedules(tool, documents):
+    """The schedule files the tool writes for the documents, by name."""
+    if os.sep in tool:
+        tool = os.path.abspath(tool)  # it runs in the working folder
+    files = {}
+    with tempfile.TemporaryDirectory() as work:
+        for name, doc in documents.items():
+            source = os.path.join(work, name + ".json")
+            target = os.path.join(work, name + ".kws")
+            with open(source, "w", encoding="utf-8") as f:
+                json.dump(doc, f, ensure_ascii=False)
+            try:
+                result = subprocess.run([tool, "import", "--format", "json", source, target],
+                                        cwd=work, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+            except OSError as e:
+                raise SystemExit("fuzz_corpus.py: cannot run %s: %s (see --tool)" % (tool, e))
+            if result.returncode != 0:
+                raise SystemExit("fuzz_corpus.py: %s import of %s failed: %s"
+                                 % (tool, name, result.stderr.strip()))
+            with open(target, "rb") as f:
+                files[name] = f.read()
+    return files
+
+
+def count_field(fewer, more):
+    """Where the count of a list lies in the file fewer, given a file more
+    that holds the same with one item added to that list, fewer's list being
+    empty and last in it: from the first byte where the two differ to the end
+    of fewer (an empty list has nothing after its count)."""
+    start = next(i for i, (a, b) in enumerate(zip(fewer, more)) if a != b)
+    return start, len(fewer)
+
+
+def overwritten(data, field, byte):
+    start, end = field
+    return data[:start] + bytes([byte]) * (end - start) + data[end:]
+
+
+def flipped(data, at):
+    return data[:at] + bytes([data[at] ^ 0x01]) + data[at + 1:]
+
+
+def schedule_rule(units, special=False, first_id=100):
+    r = {"mask": [1, 0, 1, 0, 1], "enable": [1, 1, 0, 0, 1],
+         "time": {"year": 2024, "month": 5, "dayOfWeek": 3, "day": 15, "hour": 8, "minute": 30,
+                  "second": 0, "milliseconds": 0},
+         "units": [{"id": first_id + i, "name": name} for i, name in enumerate(units)]}
     if special:
-        b += struct.pack("<i", 1) + struct.pack("<8H", 2024, 12, 3, 25, 0, 0, 0, 0)
-        b += struct.pack("<3i", 0, 0, 0)
+        r["date"] = {"year": 2024, "month": 12, "dayOfWeek": 3, "day": 25, "hour": 0, "minute": 0,
+                     "second": 0, "milliseconds": 0}
     else:
-        b += struct.pack("<i", 0) + struct.pack("<7i", 0, 1, 1, 1, 1, 1, 0)
-    b += struct.pack("<i", len(units))
-    for i, name in enumerate(units):
-        b += struct.pack("<i", seed * 100 + i) + name.encode().ljust(260, b"\0")
-    return b
+        r["days"] = [0, 1, 1, 1, 1, 1, 0]
+    return r
 
 
-def schedule(rules):
-    return HEADER + struct.pack("<i", len(rules)) + b"".join(rules)
-
-
-def load_seeds():
-    full = schedule([rule(["Gate"]), rule([], special=True, seed=2), rule(["Hall", "Yard"], seed=3)])
+def load_seeds(tool):
+    files = import_schedules(tool, {
+        "empty": document([]),
+        "one_rule": document([schedule_rule(["Gate"])]),
+        "three_rules": document([schedule_rule(["Gate"]),
+                                 schedule_rule([], special=True, first_id=200),
+                                 schedule_rule(["Hall", "Yard"], first_id=300)]),
+        # one_rule's rule without its unit: where the two differ is the
+        # rule's unit count.
+        "no_units": document([schedule_rule([])]),
+    })
+    empty, full = files["empty"], files["three_rules"]
+    rule_count = count_field(empty, files["one_rule"])
+    unit_count = count_field(files["no_units"], files["one_rule"])
     return {
-        "empty.kws": schedule([]),
-        "one_rule.kws": schedule([rule(["Gate"])]),
+        "empty.kws": empty,
+        "one_rule.kws": files["one_rule"],
         "three_rules.kws": full,
-        "cut_in_unit.kws": full[: len(full) - 100],
-        "cut_in_rule.kws": full[: 264 + 50],
-        "negative_units.kws": HEADER + struct.pack("<i", 1) + rule([])[:-4] + struct.pack("<i", -3),
-        "huge_units.kws": HEADER + struct.pack("<i", 1) + rule([])[:-4] + struct.pack("<i", 0x7FFFFFFF),
-        "bad_count.kws": HEADER + struct.pack("<i", 64001),
-        "bad_header.kws": b"KWS RUDU VEDERERU VERSION 0.1".ljust(260, b"\0") + struct.pack("<i", 0),
+        "cut_in_unit.kws": full[:len(full) - 100],
+        # 50 bytes into the first rule: what comes before the rules is what
+        # the empty schedule's file holds.
+        "cut_in_rule.kws": full[:len(empty) + 50],
+        # All bytes 0xFF: -1; all 0x7F: far more than the file holds; all
+        # 0x01: more rules than a schedule file may have.
+        "negative_units.kws": overwritten(files["no_units"], unit_count, 0xFF),
+        "huge_units.kws": overwritten(files["no_units"], unit_count, 0x7F),
+        "bad_count.kws": overwritten(empty, rule_count, 0x01),
+        # The text every schedule file starts with, changed at its last
+        # character (before the first zero byte) and at its first.
+        "bad_header.kws": flipped(empty, empty.index(0) - 1),
+        "bad_header_start.kws": flipped(empty, 0),
     }
 
 
@@ -66,12 +134,6 @@ def special_rule(**extra):
          "date": DATE, "days": [198632, 327682, 0, 0, 0, 0, 0], "units": [{"id": 2, "name": "Yard"}]}
     r.update(extra)
     return r
-
-
-def document(rules, **extra):
-    d = {"format": "maskschedule", "version": 1, "rules": rules}
-    d.update(extra)
-    return d
 
 
 def json_seeds():
@@ -133,6 +195,8 @@ def write_all(folder, files):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tool", metavar="MASKSCHEDULE", default="maskschedule",
+                        help="the maskschedule program that writes the schedule files")
     parser.add_argument("--load", metavar="DIR", help="schedule file seeds for load_fuzzer")
     parser.add_argument("--json", metavar="DIR", help="JSON seeds for json_import_fuzzer")
     parser.add_argument("--json-dict", metavar="FILE", help="libFuzzer dictionary for the JSON form")
@@ -140,7 +204,7 @@ def main():
     if not (args.load or args.json or args.json_dict):
         parser.error("nothing to write: give --load, --json or --json-dict")
     if args.load:
-        write_all(args.load, load_seeds())
+        write_all(args.load, load_seeds(args.tool))
     if args.json:
         write_all(args.json, json_seeds())
     if args.json_dict:
