@@ -1,16 +1,23 @@
-# Installs the header, the library, a CMake package (find_package(MaskSchedule)
-# gives MaskSchedule::MaskSchedule) and a pkg-config file. Components: the
-# shared library is "runtime", what a build needs (headers, import library,
+# Installs the header, the library (on Linux with its private window layer),
+# a CMake package (find_package(MaskSchedule) gives
+# MaskSchedule::MaskSchedule) and a pkg-config file. Components: the shared
+# library and the window layer are "runtime", what a build needs (headers, import library,
 # the symlink libMaskSchedule.so, CMake and pkg-config files) "development";
 # the programs in tools/ are "tools" (cmake/Packaging.cmake).
 include(CMakePackageConfigHelpers)
 
-install(FILES
-    ${PROJECT_SOURCE_DIR}/include/MaskSchedule.h
-    ${PROJECT_SOURCE_DIR}/include/MaskScheduleDialogs.h
-    ${PROJECT_SOURCE_DIR}/include/KwLogger.h
-    ${PROJECT_SOURCE_DIR}/include/KwArray.h
-    ${KW_PLATFORM_DIR}/MaskSchedulePlatform.h
+set(kw_public_headers
+  ${PROJECT_SOURCE_DIR}/include/MaskSchedule.h
+  ${PROJECT_SOURCE_DIR}/include/MaskScheduleDialogs.h
+  ${PROJECT_SOURCE_DIR}/include/KwLogger.h
+  ${PROJECT_SOURCE_DIR}/include/KwArray.h
+  ${KW_PLATFORM_DIR}/MaskSchedulePlatform.h)
+if(NOT WIN32)
+  # The Windows base types MaskSchedulePlatform.h names (on Windows they
+  # come from <windows.h>).
+  list(APPEND kw_public_headers ${KW_WIN_TYPES_DIR}/KwWinBaseTypes.h)
+endif()
+install(FILES ${kw_public_headers}
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
 install(TARGETS MaskSchedule EXPORT MaskScheduleTargets
@@ -18,6 +25,15 @@ install(TARGETS MaskSchedule EXPORT MaskScheduleTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
     NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+
+if(NOT WIN32)
+  # The window layer the library runs its dialogs on: a private shared
+  # library, outside the linker's path; libMaskSchedule.so and the tools find
+  # it through their run paths. Nothing links it at build time, so no
+  # symlink for the linker.
+  install(TARGETS MaskScheduleWindowLayer
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/maskschedule COMPONENT runtime NAMELINK_SKIP)
+endif()
 
 install(EXPORT MaskScheduleTargets
   NAMESPACE MaskSchedule::

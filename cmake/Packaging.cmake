@@ -1,7 +1,9 @@
 # Installable packages, made by CPack from the install components of
 # cmake/Install.cmake and tools/:
 #
-#   runtime      the shared library             Debian: libmaskschedule<SOVERSION>
+#   runtime      the shared library and its     Debian: libmaskschedule<SOVERSION>
+#                private window layer
+#                (lib/maskschedule/, Linux)
 #   development  headers, import library, the   Debian: libmaskschedule-dev
 #                CMake package, pkg-config file
 #   tools        maskschedule, maskschedule-demo Debian: maskschedule-tools
@@ -88,7 +90,10 @@ else()
   # The tools need libMaskSchedule.so.N, which is in no installed package
   # yet: dpkg-shlibdeps finds it in the build folder and leaves it to the
   # component dependency above.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+  # The same for the library's private window layer, which the library and
+  # the tools need (the library's own package carries it).
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}
+    ${PROJECT_BINARY_DIR}/maskschedule)
   if(CMAKE_LIBRARY_OUTPUT_DIRECTORY)
     list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
   endif()
@@ -105,7 +110,8 @@ else()
 Keeps a weekly schedule of privacy masks for the camera units of a host
 program and tells the host when to switch them; reads and writes the
 binary schedule file, logs through an INI-configured logger, and offers
-two dialogs that edit the schedule. This package has the shared library.")
+two dialogs that edit the schedule. This package has the shared library
+and the private window layer its dialogs run on.")
 
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${kw_debian_name_development})
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

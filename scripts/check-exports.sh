@@ -5,7 +5,8 @@
 #
 #   scripts/check-exports.sh [--update] BINARY LIST [ABI]
 #
-# BINARY is libMaskSchedule.so (its dynamic symbol table, nm -D) or
+# BINARY is a shared object, libMaskSchedule.so or its window layer
+# libMaskScheduleWindowLayer.so (its dynamic symbol table, nm -D), or
 # MaskSchedule.dll (its export table, objdump -p; OBJDUMP names the objdump
 # of the DLL's architecture, default x86_64-w64-mingw32-objdump). The names
 # are demangled and sorted, one per line. A difference prints a unified diff

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Test of the Debian packages: builds them (scripts/package.sh deb), installs
-# them into this system with dpkg -i, builds the host of tests/package/host
-# against the installed libmaskschedule-dev once through find_package and
-# once through pkg-config, runs it and the installed tools, then purges the
-# packages and checks that none of their files is left.
+# them into this system with dpkg -i, checks that the library and the tool
+# load the one private window layer and that none of them needs libpng,
+# builds the host of tests/package/host against the installed
+# libmaskschedule-dev once through find_package and once through pkg-config,
+# runs it and the installed tools, then purges the packages and checks that
+# none of their files is left.
 #
 #   scripts/deb-package-test.sh [BUILD_DIR]     (default BUILD_DIR: build)
 #
@@ -85,9 +87,25 @@ done
 echo "== installed tools"
 /usr/bin/maskschedule --help >/dev/null || fail "maskschedule --help"
 /usr/bin/maskschedule-demo >"$work/demo.out" 2>&1 || { cat "$work/demo.out" >&2; fail "maskschedule-demo"; }
-lib=$(ldd /usr/bin/maskschedule | awk '/libMaskSchedule/ {print $3}')
+lib=$(ldd /usr/bin/maskschedule | awk '/libMaskSchedule\.so/ {print $3}')
 [ "$(readlink -f "$lib")" = "$(readlink -f /usr/lib/libMaskSchedule.so.1)" ] \
   || fail "maskschedule does not use the installed library (it takes '$lib')"
+# One window layer: the private shared library, outside the linker's path,
+# which the library and the tool both load (the tool for its message box).
+layer=/usr/lib/maskschedule/libMaskScheduleWindowLayer.so.1
+[ -f "$layer" ] || fail "no window layer at $layer"
+for binary in /usr/lib/libMaskSchedule.so.1 /usr/bin/maskschedule; do
+  found=$(ldd "$binary" | awk '/libMaskScheduleWindowLayer/ {print $3}')
+  [ "$(readlink -f "$found")" = "$(readlink -f "$layer")" ] \
+    || fail "$binary does not load the installed window layer (it takes '$found')"
+done
+! /sbin/ldconfig -p | grep -q libMaskScheduleWindowLayer \
+  || fail "the window layer is in the linker's path"
+# PNG output serves the screenshots and tests only: nothing shipped needs
+# libpng itself.
+for binary in /usr/lib/libMaskSchedule.so.1 "$layer" /usr/bin/maskschedule; do
+  ! readelf -d "$binary" | grep NEEDED | grep -q libpng || fail "$binary needs libpng"
+done
 
 host=$root/tests/package/host
 echo "== host through find_package(MaskSchedule)"
@@ -119,7 +137,7 @@ done
 while read -r f; do
   [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f is left after removal"
 done <"$work/files"
-for d in /usr/lib/cmake/MaskSchedule /usr/share/doc/libmaskschedule1 \
+for d in /usr/lib/cmake/MaskSchedule /usr/lib/maskschedule /usr/share/doc/libmaskschedule1 \
     /usr/share/doc/libmaskschedule-dev /usr/share/doc/maskschedule-tools; do
   [ ! -e "$d" ] || fail "$d is left after removal"
 done

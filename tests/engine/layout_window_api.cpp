@@ -1,10 +1,9 @@
-// The base types reach the library's sources twice on Linux: from its public
-// header (MaskSchedulePlatform.h) and from the window layer's (WinTypes.h,
-// through KwWindowApi.h). The scalar and handle typedefs must be word for
-// word the same, or this file does not compile; SYSTEMTIME is defined by
-// whichever comes first: the public header's in layout_test.cpp (and in the
-// dialog tests, through tests/support/posix/windows.h), the window layer's here,
-// which gets the same checks.
+// The base types reach the library's sources by two ways on Linux: through
+// its public header (MaskSchedulePlatform.h) and through the window layer's
+// (WinTypes.h, by KwWindowApi.h); both take them from the one declaration in
+// KwWinBaseTypes.h. Here the window layer's header comes first, in
+// layout_test.cpp (and in the dialog tests, through
+// tests/support/posix/windows.h) the public one; both get the same checks.
 #include <cstddef>
 
 #include "KwWindowApi.h"

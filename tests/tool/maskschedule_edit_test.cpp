@@ -25,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,8 @@ class EditSession {
   }
   // Ctrl+C in the terminal: SIGINT to the whole process group.
   void Interrupt() { kill(-pid_, SIGINT); }
+  // The program's process.
+  pid_t Pid() const { return pid_; }
 
   // Waits for the program to end. One that is still running after a minute
   // is stuck: it is killed and the result says so.
@@ -641,6 +644,56 @@ TEST_F(MaskScheduleEdit, ChangedRulesAreSavedOnlyWhenThePersonSaysYes) {
     EXPECT_EQ(left == 1 ? "asked.kws: saved, 1 rule\n" : "asked.kws: saved, 2 rules\n", r.out);
     EXPECT_EQ(left, RuleCount("asked.kws"));
   }
+}
+
+// The connections a process has to the X server: its sockets (from
+// /proc/PID/fd) whose peer is a socket of the server's (ss lists each Unix
+// socket with its peer; the server's end bears the address
+// /tmp/.X11-unix/X<display>). -1 when ss cannot be run.
+int XConnections(pid_t pid) {
+  std::set<std::string> sockets;
+  for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    std::error_code error;
+    const std::string target = fs::read_symlink(fd.path(), error).string();
+    if (!error && target.rfind("socket:[", 0) == 0)
+      sockets.insert(target.substr(8, target.size() - 9));
+  }
+  FILE* p = popen("ss -x -a -n 2>/dev/null", "r");
+  if (!p) return -1;
+  int connections = 0;
+  bool listed = false;
+  char line[1024];
+  while (fgets(line, sizeof(line), p)) {
+    // Netid State Recv-Q Send-Q Local-Address Inode Peer-Address Inode
+    std::istringstream words(line);
+    std::string netid, state, received, sent, local, inode, peer, peerInode;
+    if (!(words >> netid >> state >> received >> sent >> local >> inode >> peer >> peerInode)) continue;
+    listed = true;
+    if (local.find("/.X11-unix/X") != std::string::npos && sockets.count(peerInode)) ++connections;
+  }
+  const bool ran = pclose(p) == 0;
+  return ran && listed ? connections : -1;
+}
+
+// The dialogs (the library's) and the question "Save changes?" (the tool's)
+// run on one window layer: while the question is up, after the dialogs, the
+// program has one connection to the X server.
+TEST_F(MaskScheduleEdit, TheDialogsAndTheQuestionShareOneWindowLayer) {
+  if (UnderWine()) GTEST_SKIP() << "the Windows build's window system is Wine's";
+  FreshCopy("one-layer.kws");
+  EditSession session({"one-layer.kws"});
+  Person person;
+  const std::string list = person.Find(kList);
+  person.Click(list, Row(0), "row 0");
+  person.Click(list, kDelete, "Delete");
+  person.Click(list, kExit, "Exit");
+  person.Find(kPrompt);
+  const int connections = XConnections(session.Pid());
+  person.AnswerSave(Person::kNo);
+  Result r = session.Finish();
+  EXPECT_EQ("", person.Failed()) << "xdotool failed to " << person.Failed();
+  EXPECT_EQ(0, r.code) << r.err;
+  EXPECT_EQ(1, connections) << "X connections of 'maskschedule edit' (-1: ss failed)";
 }
 
 // Ctrl+C in the terminal ends the session and leaves the file untouched,

@@ -1,6 +1,8 @@
 // Where the window layer and drawing meet: every top-level window keeps its
 // pixels in a surface, and the device contexts a window paints through
 // (BeginPaint, GetDC, GetWindowDC) draw into its top-level window's surface.
+// Pictures of windows and of the screen are taken from these pixels (PNG
+// files of them: png/PngWriter.h, outside the layer).
 //
 // Pixels are 32 bits, 0x00RRGGBB (the byte order of a 32-bit Windows DIB),
 // rows top-down, no padding.
@@ -37,6 +39,18 @@ HDC KwCreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* cli
 // CreateCompatibleBitmap on it gives a colour bitmap, as on Windows; what is
 // drawn through it lands nowhere. DeleteDC releases it.
 HDC KwCreateScreenDC();
+
+// Paints a top-level window (or the top-level window of a child), frame
+// included, and gives its pixels: those of its surface, valid until the
+// window is resized or destroyed (user/Painting.cpp). False when the window
+// is unknown or has no pixels.
+bool KwWindowPixels(HWND window, KwPixels* pixels);
+
+// Paints a part of the screen (screen coordinates) into canvas, which holds
+// its width x height pixels: every visible top-level window painted, frames
+// included, the younger over the older, on the desktop colour
+// (user/ScreenPicture.cpp). False for an empty area or a null canvas.
+bool KwScreenPixels(const RECT* area, uint32_t* canvas);
 
 // A solid brush that DeleteObject leaves alone, as the system colour
 // brushes are (GetSysColorBrush).

@@ -16,7 +16,7 @@
 //
 // What the program hosting the layer hands it (where its error lines go,
 // the resources of its modules) is in Win32CompatHost.h; pictures of
-// surfaces and windows in Surface.h and PngWriter.h. No call crashes on a
+// surfaces and windows in Surface.h. No call crashes on a
 // bad argument: calls fail as Windows documents.
 #ifndef KW_WIN32_COMPAT_H
 #define KW_WIN32_COMPAT_H

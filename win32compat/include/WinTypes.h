@@ -6,51 +6,12 @@
 
 #include <stdint.h>
 
-// ---------------------------------------------------------------------------
-// Base types. A program that also includes another declaration of these (a
-// library's public header naming a few of them for its own records) must
-// declare them identically: the scalar typedefs and handle types below may
-// be repeated word for word, and the structures are defined once, under the
-// guard macros named here (KW_SYSTEMTIME_DEFINED).
-
-typedef uint8_t BYTE;
-typedef uint16_t WORD;
-typedef uint32_t DWORD;
-typedef int BOOL;
-typedef unsigned int UINT;
-typedef void* HANDLE;
-typedef struct KwModule_* HMODULE;
-typedef HMODULE HINSTANCE;
-typedef struct KwWindow_* HWND;
-typedef struct KwBitmap_* HBITMAP;
-
-// Window message parameters and results: one machine word, as on Windows.
-typedef uintptr_t WPARAM;
-typedef intptr_t LPARAM;
-typedef intptr_t LRESULT;
-typedef intptr_t INT_PTR;
-// The calling convention of callbacks the window system calls (Windows:
-// __stdcall on 32-bit); there is only one here.
-#define CALLBACK
-
-#ifndef MAX_PATH
-#define MAX_PATH 260
-#endif
-
-#ifndef KW_SYSTEMTIME_DEFINED
-#define KW_SYSTEMTIME_DEFINED
-// Local time as Windows hands it out: wDayOfWeek 0 is Sunday.
-typedef struct _SYSTEMTIME {
-  WORD wYear;
-  WORD wMonth;
-  WORD wDayOfWeek;
-  WORD wDay;
-  WORD wHour;
-  WORD wMinute;
-  WORD wSecond;
-  WORD wMilliseconds;
-} SYSTEMTIME;
-#endif
+// The base types (BYTE, WORD, DWORD, BOOL, UINT, the handles HANDLE,
+// HMODULE, HINSTANCE, HWND and HBITMAP, the message parameters WPARAM,
+// LPARAM, LRESULT and INT_PTR, CALLBACK, MAX_PATH and SYSTEMTIME) are
+// declared once for the layer and the library it serves, in
+// wintypes/KwWinBaseTypes.h, which depends on nothing.
+#include "KwWinBaseTypes.h"
 
 // ---------------------------------------------------------------------------
 // Types of the window manager, the controls and drawing.

@@ -1,6 +1,5 @@
 // The kernel calls of the window layer (behaviour: WinBase.h).
 #include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "WinBase.h"
@@ -13,28 +12,3 @@ DWORD GetLastError() { return t_lastError; }
 void SetLastError(DWORD code) { t_lastError = code; }
 
 DWORD GetCurrentThreadId() { return (DWORD)syscall(SYS_gettid); }
-
-DWORD GetTickCount() {
-  // CLOCK_BOOTTIME keeps counting while the machine sleeps, as Windows' tick
-  // count does; CLOCK_MONOTONIC would stop.
-  timespec ts;
-  clock_gettime(CLOCK_BOOTTIME, &ts);
-  unsigned long long ms = (unsigned long long)ts.tv_sec * 1000ull + (unsigned long long)ts.tv_nsec / 1000000ull;
-  return (DWORD)ms;
-}
-
-void GetLocalTime(SYSTEMTIME* st) {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  time_t secs = ts.tv_sec;
-  struct tm tmv;
-  localtime_r(&secs, &tmv);
-  st->wYear = (WORD)(tmv.tm_year + 1900);
-  st->wMonth = (WORD)(tmv.tm_mon + 1);
-  st->wDayOfWeek = (WORD)tmv.tm_wday;
-  st->wDay = (WORD)tmv.tm_mday;
-  st->wHour = (WORD)tmv.tm_hour;
-  st->wMinute = (WORD)tmv.tm_min;
-  st->wSecond = (WORD)(tmv.tm_sec > 59 ? 59 : tmv.tm_sec);  // no leap second in SYSTEMTIME
-  st->wMilliseconds = (WORD)(ts.tv_nsec / 1000000);
-}

@@ -16,13 +16,12 @@
 //   static edges, the caption bar in the active or inactive caption colours
 //   (a gradient when the gradient colour differs) with the bold caption font
 //   and the close box (DrawFrameControl DFC_CAPTION), and scroll bars.
-// - KwSaveWindowPng: a top-level window, frame included, as a PNG.
+// - KwWindowPixels: a top-level window, frame included, as pixels.
 #include <string.h>
 
 #include <algorithm>
 #include <set>
 
-#include "PngWriter.h"
 #include "Surface.h"
 #include "WinBase.h"
 #include "WindowManager.h"
@@ -431,12 +430,10 @@ int ReleaseDC(HWND window, HDC dc) {
   return 1;
 }
 
-int KwSaveWindowPng(HWND window, const char* path) {
+bool KwWindowPixels(HWND window, KwPixels* pixels) {
   WindowPtr w = Check(window);
-  if (!w || !path) return 0;
+  if (!w || !pixels) return false;
   Window* root = Root(w.get());
   PaintNow(root);
-  KwPixels pixels;
-  if (!root->surface || !KwSurfacePixels(root->surface, &pixels)) return 0;
-  return KwWritePng(path, pixels) ? 1 : 0;
+  return root->surface && KwSurfacePixels(root->surface, pixels);
 }

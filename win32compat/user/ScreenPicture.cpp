@@ -1,22 +1,21 @@
-// KwSaveScreenPng (PngWriter.h): a part of the screen as the window layer
+// KwScreenPixels (Surface.h): a part of the screen as the window layer
 // shows it, every visible top-level window painted and laid over the ones
 // before it (the oldest lowest, as WindowFromPoint sees them), on the
 // desktop's colour.
 #include <algorithm>
-#include <vector>
 
-#include "PngWriter.h"
+#include "Surface.h"
 #include "WindowManager.h"
 
 using namespace kwwm;
 
-int KwSaveScreenPng(const RECT* area, const char* path) {
-  if (!area || !path || area->right <= area->left || area->bottom <= area->top) return 0;
+bool KwScreenPixels(const RECT* area, uint32_t* canvas) {
+  if (!area || !canvas || area->right <= area->left || area->bottom <= area->top) return false;
   int width = area->right - area->left, height = area->bottom - area->top;
   COLORREF desktop = GetSysColor(COLOR_DESKTOP);
   uint32_t background = static_cast<uint32_t>(GetRValue(desktop)) << 16 |
                         static_cast<uint32_t>(GetGValue(desktop)) << 8 | GetBValue(desktop);
-  std::vector<uint32_t> canvas(static_cast<size_t>(width) * height, background);
+  std::fill(canvas, canvas + static_cast<size_t>(width) * height, background);
   for (WindowPtr& top : TopLevelWindows()) {
     Window* w = top.get();
     if (!(w->style & WS_VISIBLE)) continue;
@@ -33,6 +32,5 @@ int KwSaveScreenPng(const RECT* area, const char* path) {
       }
     }
   }
-  KwPixels picture = {canvas.data(), width, height};
-  return KwWritePng(path, picture) ? 1 : 0;
+  return true;
 }

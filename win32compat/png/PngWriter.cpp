@@ -1,10 +1,12 @@
-// PNG files of 32-bit pixels through libpng (behaviour: PngWriter.h).
+// PNG files of 32-bit pixels through libpng, and of the window layer's
+// windows and screen (behaviour: PngWriter.h).
 #include "PngWriter.h"
 
 #include <png.h>
 #include <stdio.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -79,4 +81,19 @@ bool KwWritePng(const char* path, const KwPixels& pixels) {
   if (fclose(file) != 0) written = false;
   if (!written) remove(path);
   return written;
+}
+
+int KwSaveWindowPng(HWND window, const char* path) {
+  KwPixels pixels;
+  if (!path || !KwWindowPixels(window, &pixels)) return 0;
+  return KwWritePng(path, pixels) ? 1 : 0;
+}
+
+int KwSaveScreenPng(const RECT* area, const char* path) {
+  if (!area || !path || area->right <= area->left || area->bottom <= area->top) return 0;
+  KwPixels picture = {nullptr, area->right - area->left, area->bottom - area->top};
+  std::vector<uint32_t> canvas(static_cast<size_t>(picture.width) * picture.height);
+  picture.bits = canvas.data();
+  if (!KwScreenPixels(area, picture.bits)) return 0;
+  return KwWritePng(path, picture) ? 1 : 0;
 }

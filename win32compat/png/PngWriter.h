@@ -1,5 +1,8 @@
 // Pictures of surfaces: 32-bit pixels written as PNG files (libpng), for
-// screenshots of windows and for tests that compare renderings.
+// screenshots of windows and for tests that compare renderings. Not part of
+// the window layer, which has no use for PNG: a small library of its own
+// (Win32CompatPng) on the layer's pixels (Surface.h), linked by the
+// screenshot program and the tests, so that nothing shipped needs libpng.
 //
 // Checklist of what it implements:
 // - 8-bit RGB, no alpha (the pixels' top byte is ignored), no interlace.
@@ -23,14 +26,14 @@ bool KwEncodePng(const KwPixels& pixels, std::vector<unsigned char>* png);
 bool KwWritePng(const char* path, const KwPixels& pixels);
 
 // Paints a top-level window (or the top-level window of a child), frame
-// included, and writes its pixels to path as a PNG (user/Painting.cpp).
+// included, and writes its pixels to path as a PNG (KwWindowPixels).
 // Returns 1 on success, 0 when the window is unknown, has no pixels or the
 // file cannot be written.
 int KwSaveWindowPng(HWND window, const char* path);
 
 // Writes a part of the screen (screen coordinates) to path as a PNG: every
 // visible top-level window painted, frames included, the younger over the
-// older, on the desktop colour (user/ScreenPicture.cpp). Returns 1 on
+// older, on the desktop colour (KwScreenPixels). Returns 1 on
 // success, 0 for an empty area or when the file cannot be written.
 int KwSaveScreenPng(const RECT* area, const char* path);
 
