@@ -18,7 +18,7 @@ void NoFlush(png_structp) {}
 // libpng reports errors by longjmp; warnings are not worth a word here.
 void Warning(png_structp, png_const_charp) {}
 
-bool Encode(const KwPixels& pixels, std::vector<unsigned char>* out) {
+bool Encode(const win32compat::Pixels& pixels, std::vector<unsigned char>* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -55,7 +55,7 @@ bool Encode(const KwPixels& pixels, std::vector<unsigned char>* out) {
 
 }  // namespace
 
-bool KwEncodePng(const KwPixels& pixels, std::vector<unsigned char>* png) {
+bool KwEncodePng(const win32compat::Pixels& pixels, std::vector<unsigned char>* png) {
   if (!png) return false;
   png->clear();
   if (!pixels.bits || pixels.width <= 0 || pixels.height <= 0 ||
@@ -70,7 +70,7 @@ bool KwEncodePng(const KwPixels& pixels, std::vector<unsigned char>* png) {
   return true;
 }
 
-bool KwWritePng(const char* path, const KwPixels& pixels) {
+bool KwWritePng(const char* path, const win32compat::Pixels& pixels) {
   std::vector<unsigned char> png;
   if (!path || !KwEncodePng(pixels, &png)) return false;
   FILE* file = fopen(path, "wb");

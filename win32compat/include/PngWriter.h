@@ -15,12 +15,12 @@
 // The PNG encoding of pixels into png (replacing its contents). False, with
 // png empty, when the pixels are not a valid picture (null bits, a size not
 // positive) or libpng fails.
-bool KwEncodePng(const KwPixels& pixels, std::vector<unsigned char>* png);
+bool KwEncodePng(const win32compat::Pixels& pixels, std::vector<unsigned char>* png);
 
 // Writes pixels to path as a PNG, replacing the file. False when the
 // picture cannot be encoded or the file cannot be written completely (a
 // partly written file is removed).
-bool KwWritePng(const char* path, const KwPixels& pixels);
+bool KwWritePng(const char* path, const win32compat::Pixels& pixels);
 
 // Paints a top-level window (or the top-level window of a child), frame
 // included, and writes its pixels to path as a PNG (user/Painting.cpp).

@@ -8,7 +8,7 @@
 #include "PngWriter.h"
 #include "WindowManager.h"
 
-using namespace kwwm;
+using namespace win32compat;
 
 int KwSaveScreenPng(const RECT* area, const char* path) {
   if (!area || !path || area->right <= area->left || area->bottom <= area->top) return 0;
@@ -21,8 +21,8 @@ int KwSaveScreenPng(const RECT* area, const char* path) {
     Window* w = top.get();
     if (!(w->style & WS_VISIBLE)) continue;
     PaintNow(w);
-    KwPixels pixels;
-    if (!w->surface || !KwSurfacePixels(w->surface, &pixels)) continue;
+    win32compat::Pixels pixels;
+    if (!w->surface || !win32compat::SurfacePixels(w->surface, &pixels)) continue;
     for (int y = 0; y < pixels.height; ++y) {
       int cy = w->rect.top + y - area->top;
       if (cy < 0 || cy >= height) continue;
@@ -33,6 +33,6 @@ int KwSaveScreenPng(const RECT* area, const char* path) {
       }
     }
   }
-  KwPixels picture = {canvas.data(), width, height};
+  win32compat::Pixels picture = {canvas.data(), width, height};
   return KwWritePng(path, picture) ? 1 : 0;
 }
