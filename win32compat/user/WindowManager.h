@@ -165,19 +165,22 @@ extern __thread RecentWindows t_recentWindows;
 
 inline WindowRef BorrowWindow(HWND handle, Missing missing) {
   const RecentWindows& recent = t_recentWindows;
+  int hit = -1;
   if (recent.removals == g_windowRemovals.load(std::memory_order_acquire)) {
     uintptr_t key = reinterpret_cast<uintptr_t>(handle);
     // A null handle meets only empty entries, whose record is null too.
     static_assert(RecentWindows::kSize == 4, "one compare per entry");
-    if (recent.handle[0] == key) return WindowRef(recent.window[0]);
-    if (recent.handle[1] == key) return WindowRef(recent.window[1]);
-    if (recent.handle[2] == key) return WindowRef(recent.window[2]);
-    if (recent.handle[3] == key) return WindowRef(recent.window[3]);
+    hit = recent.handle[0] == key   ? 0
+          : recent.handle[1] == key ? 1
+          : recent.handle[2] == key ? 2
+          : recent.handle[3] == key ? 3
+                                    : -1;
   }
-  WindowRef w = WindowRef::FromTable(handle);
+  WindowRef w = hit >= 0 ? WindowRef(recent.window[hit]) : WindowRef::FromTable(handle);
   if (!w && missing == Missing::kSetError) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return w;
 }
+
 // Every live top-level window, oldest first.
 std::vector<WindowPtr> TopLevelWindows();
 Window* Root(Window* w);
