@@ -103,7 +103,8 @@ TEST(CivilDate, AddingMonthsKeepsTheDayOrTakesTheMonthsLast) {
       {{2024, 1, 15}, -13, {2022, 12, 15}}, {{2024, 5, 31}, 0, {2024, 5, 31}},
       {{2023, 8, 31}, 13, {2024, 9, 30}},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.to, KwAddMonths(c.from, c.months)) << c.from << " " << c.months;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.to, KwAddMonths(c.from, c.months)) << c.from << " " << c.months;
 }
 
 TEST(CivilDate, MidnightOfADateCarriesItsWeekday) {

@@ -222,8 +222,9 @@ class WindowInputTest : public ::testing::Test {
     UnregisterClassA("KwInputTest", GetModuleHandleA(nullptr));
   }
   HWND Window(DWORD style) {
-    HWND w = CreateWindowExA(WS_EX_TOPMOST, "KwInputTest", "Input", style | WS_VISIBLE, Place().x,
-                             Place().y, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    const POINT at = Place();
+    HWND w = CreateWindowExA(WS_EX_TOPMOST, "KwInputTest", "Input", style | WS_VISIBLE, at.x, at.y,
+                             300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     EXPECT_NE(w, nullptr);
     windows_.push_back(w);
     UpdateWindow(w);
