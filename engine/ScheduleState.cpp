@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "Calendar.h"
+#include "CivilDate.h"
 #include "KwLogger.h"
 #include "MaskScheduleEngine.h"
 

@@ -362,7 +362,7 @@ EngineRun RunEngine(std::vector<MASK_SCHEDULE> rules) {
   const int64_t first = KwDaysFromCivil(kToday);
   for (int d = 0; d < 14; ++d) {
     const KwCivilDate c = KwCivilFromDays(first + d);
-    SYSTEMTIME now = KwMidnightOf(c);
+    SYSTEMTIME now = KwMidnightOf<SYSTEMTIME>(c);
     host.OnTimer(&now);
     for (int sec : times) {
       std::vector<int> before;

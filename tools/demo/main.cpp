@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Calendar.h"
+#include "CivilDate.h"
 #include "MaskSchedule.h"
 
 namespace {

@@ -197,7 +197,7 @@ class Reader {
       if (date) {
         KwCivilDate d;
         if (!ParseDate(s, &d)) Bad(where, "expected a date \"YYYY-MM-DD\" or an object");
-        t = KwMidnightOf(d);
+        t = KwMidnightOf<SYSTEMTIME>(d);
       } else {
         long long h = 0, m = 0, sec = 0;
         if (s.size() != 8 || s[2] != ':' || s[5] != ':' || !ParseInt(s.substr(0, 2), 0, 23, &h) ||

@@ -321,7 +321,7 @@ int CmdSimulate(const std::vector<std::string>& args) {
     Progress progress((int)days);
     for (int d = 0; d < days; ++d) {
       progress.Day(d);
-      SYSTEMTIME now = KwMidnightOf(KwCivilFromDays(firstDay + d));
+      SYSTEMTIME now = KwMidnightOf<SYSTEMTIME>(KwCivilFromDays(firstDay + d));
       for (int sec : times) {
         now.wHour = (WORD)(sec / 3600);
         now.wMinute = (WORD)(sec / 60 % 60);

@@ -30,7 +30,7 @@ bool ParseMoment(const std::string& text, SYSTEMTIME* out) {
     return false;
   for (char c : time)
     if (c != ':' && (c < '0' || c > '9')) return false;  // no signs
-  *out = KwMidnightOf(date);
+  *out = KwMidnightOf<SYSTEMTIME>(date);
   out->wHour = (WORD)h;
   out->wMinute = (WORD)m;
   out->wSecond = (WORD)s;
@@ -50,7 +50,7 @@ std::string DateTimeText(const SYSTEMTIME& t) {
 // The start of the window the library looks back over: midnight seven days
 // before now's date.
 SYSTEMTIME WindowStart(const SYSTEMTIME& now) {
-  return KwMidnightOf(KwCivilFromDays(KwDaysFromCivil(KwDateOf(now)) - 7));
+  return KwMidnightOf<SYSTEMTIME>(KwCivilFromDays(KwDaysFromCivil(KwDateOf(now)) - 7));
 }
 
 struct UnitRow {

@@ -5,7 +5,7 @@
 //
 // The tool is a host like any other: it reaches the schedule only through
 // MaskSchedule.h. Besides, it compiles two internal pieces of the library
-// into itself: the calendar arithmetic (Calendar.h) and the file code that
+// into itself: the civil date arithmetic (CivilDate.h) and the file code that
 // replaces a file durably (DurableFile.h). The schedule file's byte layout is
 // read directly only by FileCheck.cpp, for diagnosis.
 #ifndef MASKSCHEDULE_TOOL_H
@@ -18,11 +18,11 @@
 
 #include <MaskSchedule.h>
 
-#include "Calendar.h"
+#include "CivilDate.h"
 #include "ToolBase.h"
 
 // ---------------------------------------------------------------------------
-// Dates (the arithmetic is the library's, Calendar.h)
+// Dates (the arithmetic is civil/CivilDate.h)
 // ---------------------------------------------------------------------------
 
 // Parses "YYYY-MM-DD" (a real calendar date, year 1601..9999).

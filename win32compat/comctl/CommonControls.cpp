@@ -2,17 +2,21 @@
 #include "ControlSupport.h"
 #include "Controls.h"
 
-void KwRegisterSystemControls() {
-  KwRegisterButtonClass();
-  KwRegisterListBoxClass();
+namespace win32compat {
+
+void RegisterSystemControls() {
+  RegisterButtonClass();
+  RegisterListBoxClass();
 }
 
-void KwRegisterCommonControls() {
-  KwRegisterListViewClass();
-  KwRegisterDateTimePickerClass();
-  KwRegisterMonthCalClass();
+void RegisterCommonControls() {
+  RegisterListViewClass();
+  RegisterDateTimePickerClass();
+  RegisterMonthCalClass();
 }
+
+}  // namespace win32compat
 
 // Registering again is harmless: RegisterClassA refuses a class that
 // exists, and the first registration stays.
-void InitCommonControls() { KwRegisterCommonControls(); }
+void InitCommonControls() { win32compat::RegisterCommonControls(); }

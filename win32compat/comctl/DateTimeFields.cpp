@@ -39,12 +39,12 @@
 #include "CalendarMath.h"
 #include "DateTimePicker.h"
 
-namespace kwdtp {
+namespace win32compat::datetimepicker {
 
 namespace {
 
 SYSTEMTIME Record(int year, int month, int day, int hour, int minute, int second, int ms) {
-  SYSTEMTIME st = kwdate::Date(year, month, day);
+  SYSTEMTIME st = KwMidnightOf<SYSTEMTIME>(KwCivilDate{year, month, day});
   st.wHour = static_cast<WORD>(hour);
   st.wMinute = static_cast<WORD>(minute);
   st.wSecond = static_cast<WORD>(second);
@@ -58,7 +58,7 @@ SYSTEMTIME EarliestDate() { return Record(1752, 9, 14, 0, 0, 0, 0); }
 
 // Shortens the day to the month's last one.
 void FitDay(SYSTEMTIME* st) {
-  int last = kwdate::DaysInMonth(st->wYear, st->wMonth);
+  int last = KwDaysInMonth(st->wYear, st->wMonth);
   if (st->wDay > last) st->wDay = static_cast<WORD>(last);
 }
 
@@ -87,18 +87,18 @@ Edit Changed(SYSTEMTIME value) {
   Edit edit;
   edit.notify = true;
   edit.changed = true;
-  edit.value = kwdate::WithWeekday(value);
+  edit.value = WithWeekday(value);
   return edit;
 }
 
 bool Within(const Limits& limits, const SYSTEMTIME& st) {
-  return kwdate::Compare(st, limits.earliest) >= 0 && kwdate::Compare(st, limits.latest) <= 0;
+  return CompareSystemTimes(st, limits.earliest) >= 0 && CompareSystemTimes(st, limits.latest) <= 0;
 }
 
 // A stepped value kept within the limits.
 Edit Clamped(const Limits& limits, SYSTEMTIME value) {
-  if (kwdate::Compare(value, limits.earliest) < 0) return Changed(limits.earliest);
-  if (kwdate::Compare(value, limits.latest) > 0) return Changed(limits.latest);
+  if (CompareSystemTimes(value, limits.earliest) < 0) return Changed(limits.earliest);
+  if (CompareSystemTimes(value, limits.latest) > 0) return Changed(limits.latest);
   return Changed(value);
 }
 
@@ -123,7 +123,7 @@ Edit ApplyDigits(const Info& info, FieldKind kind, const std::string& digits, bo
       FitDay(&st);
       return Changed(st);
     case kDay:
-      if (n < 1 || n > kwdate::DaysInMonth(st.wYear, st.wMonth)) return Unchanged(info, false);
+      if (n < 1 || n > KwDaysInMonth(st.wYear, st.wMonth)) return Unchanged(info, false);
       st.wDay = static_cast<WORD>(n);
       return Changed(st);
     case kYear: {
@@ -151,7 +151,7 @@ bool Settable(const Info& info, const SYSTEMTIME& st) {
   SYSTEMTIME earliest = (info.rangeFlags & GDTR_MIN) ? info.range[0] : EarliestDate();
   // The picker's own latest is one day short of the last a record holds.
   SYSTEMTIME latest = (info.rangeFlags & GDTR_MAX) ? info.range[1] : Record(9999, 12, 30, 23, 59, 59, 999);
-  return kwdate::Compare(st, earliest) >= 0 && kwdate::Compare(st, latest) <= 0;
+  return CompareSystemTimes(st, earliest) >= 0 && CompareSystemTimes(st, latest) <= 0;
 }
 
 Edit Step(const Info& info, int delta) {
@@ -166,7 +166,7 @@ Edit Step(const Info& info, int delta) {
       FitDay(&st);
       break;
     case kDay: {
-      int last = kwdate::DaysInMonth(st.wYear, st.wMonth);
+      int last = KwDaysInMonth(st.wYear, st.wMonth);
       st.wDay = static_cast<WORD>(homeOrEnd ? last : Wrap(st.wDay, delta, 1, last));
       break;
     }
@@ -221,4 +221,4 @@ Edit Commit(Info* info) {
   return ApplyDigits(*info, SelectedKind(*info), digits, false);
 }
 
-}  // namespace kwdtp
+}  // namespace win32compat::datetimepicker

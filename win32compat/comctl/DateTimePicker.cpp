@@ -48,7 +48,9 @@
 #include "MonthCal.h"
 #include "WinBase.h"
 
-namespace kwdtp {
+namespace win32compat {
+
+namespace datetimepicker {
 
 DWORD StyleOf(const Info& info) { return static_cast<DWORD>(GetWindowLongA(info.self, GWL_STYLE)); }
 bool IsTime(const Info& info) { return (StyleOf(info) & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
@@ -91,11 +93,11 @@ const char* WidestText(FieldKind kind) {
   }
 }
 
-}  // namespace kwdtp
+}  // namespace datetimepicker
 
 namespace {
 
-using kwdtp::Info;
+using datetimepicker::Info;
 
 // ---------------------------------------------------------------------------
 // Notifications: DTN_DATETIMECHANGE with the value, the others a header.
@@ -104,26 +106,26 @@ void NotifyChange(HWND wnd, const SYSTEMTIME& st) {
   NMDATETIMECHANGE nm = {};
   nm.dwFlags = GDT_VALID;
   nm.st = st;
-  kwctl::NotifyParent(wnd, DTN_DATETIMECHANGE, &nm.nmhdr);
+  NotifyParent(wnd, DTN_DATETIMECHANGE, &nm.nmhdr);
 }
 
 void Notify(HWND wnd, UINT code) {
   NMHDR nm = {};
-  kwctl::NotifyParent(wnd, code, &nm);
+  NotifyParent(wnd, code, &nm);
 }
 
 // ---------------------------------------------------------------------------
 // The value and its fields
 
 void Store(Info* info, const SYSTEMTIME& st) {
-  info->value = kwdate::WithWeekday(st);
-  std::string text = kwdtp::DisplayText(*info, info->value);
+  info->value = WithWeekday(st);
+  std::string text = datetimepicker::DisplayText(*info, info->value);
   DefWindowProcA(info->self, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   InvalidateRect(info->self, nullptr, TRUE);
 }
 
 // Carries out an edit of DateTimeFields.cpp.
-void Apply(Info* info, const kwdtp::Edit& edit) {
+void Apply(Info* info, const datetimepicker::Edit& edit) {
   HWND wnd = info->self;
   if (edit.changed) Store(info, edit.value);
   InvalidateRect(wnd, nullptr, TRUE);
@@ -133,16 +135,16 @@ void Apply(Info* info, const kwdtp::Edit& edit) {
 // Leaves the selected field for another (-1: none), applying what was typed.
 void SelectField(Info* info, int field) {
   HWND wnd = info->self;
-  kwdtp::Edit edit = kwdtp::Commit(info);
+  datetimepicker::Edit edit = datetimepicker::Commit(info);
   info->selected = field;
   Apply(info, edit);
-  if (kwctl::Alive(wnd, info)) InvalidateRect(wnd, nullptr, TRUE);
+  if (Alive(wnd, info)) InvalidateRect(wnd, nullptr, TRUE);
 }
 
 // Right goes to the next field, from the last back to the first; Left to
 // the one before, and from the first to none (Wine).
 void MoveSelection(Info* info, int direction) {
-  const std::vector<kwdtp::Field>& fields = kwdtp::Layout(*info);
+  const std::vector<datetimepicker::Field>& fields = datetimepicker::Layout(*info);
   int n = static_cast<int>(fields.size());
   int i = info->selected;
   do {
@@ -152,13 +154,13 @@ void MoveSelection(Info* info, int direction) {
       i = -1;
       break;
     }
-  } while (fields[static_cast<size_t>(i)].kind == kwdtp::kSeparator);
+  } while (fields[static_cast<size_t>(i)].kind == datetimepicker::kSeparator);
   SelectField(info, i);
 }
 
 void Step(Info* info, int delta) {
   info->typed.clear();
-  Apply(info, kwdtp::Step(*info, delta));
+  Apply(info, datetimepicker::Step(*info, delta));
 }
 
 // ---------------------------------------------------------------------------
@@ -167,7 +169,7 @@ void Step(Info* info, int delta) {
 LRESULT CALLBACK CalendarHook(HWND calendar, UINT msg, WPARAM wParam, LPARAM lParam);
 
 void CreateCalendar(Info* info) {
-  if (kwdtp::IsTime(*info) || (kwdtp::StyleOf(*info) & DTS_UPDOWN)) return;
+  if (datetimepicker::IsTime(*info) || (datetimepicker::StyleOf(*info) & DTS_UPDOWN)) return;
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(info->self, GWLP_HINSTANCE));
   info->calendar = CreateWindowExA(0, "SysMonthCal32", "", WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0,
                                    0, info->self, nullptr, instance, nullptr);
@@ -186,13 +188,13 @@ void DropDown(Info* info) {
   SendMessageA(info->calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&info->value));
   RECT client;
   GetClientRect(wnd, &client);
-  RECT button = kwdtp::ButtonRect(*info);
-  POINT at = {(kwdtp::StyleOf(*info) & DTS_RIGHTALIGN) ? button.left - size.right : client.left, client.bottom};
+  RECT button = datetimepicker::ButtonRect(*info);
+  POINT at = {(datetimepicker::StyleOf(*info) & DTS_RIGHTALIGN) ? button.left - size.right : client.left, client.bottom};
   ClientToScreen(wnd, &at);
   info->dropped = true;
   SetWindowPos(info->calendar, HWND_TOP, at.x, at.y, size.right, size.bottom, SWP_SHOWWINDOW);
   SetFocus(info->calendar);
-  if (kwctl::Alive(wnd, info)) Notify(wnd, DTN_DROPDOWN);
+  if (Alive(wnd, info)) Notify(wnd, DTN_DROPDOWN);
 }
 
 // Hides the calendar; the picker takes the focus back when it had it.
@@ -202,7 +204,7 @@ void CloseUp(Info* info, bool refocus) {
   info->dropped = false;
   ShowWindow(info->calendar, SW_HIDE);
   if (refocus) SetFocus(wnd);
-  if (kwctl::Alive(wnd, info)) Notify(wnd, DTN_CLOSEUP);
+  if (Alive(wnd, info)) Notify(wnd, DTN_CLOSEUP);
 }
 
 // The day chosen in the calendar becomes the value, with the calendar's
@@ -214,16 +216,16 @@ void TakeCalendarDay(Info* info) {
   info->dropped = false;
   ShowWindow(info->calendar, SW_HIDE);
   SetFocus(wnd);
-  if (!kwctl::Alive(wnd, info)) return;
-  if (!kwdate::ValidRecord(day)) day = kwdate::Date(day.wYear, day.wMonth, day.wDay);
+  if (!Alive(wnd, info)) return;
+  if (!IsValidSystemTime(day)) day = KwMidnightOf<SYSTEMTIME>(KwDateOf(day));
   Store(info, day);
   NotifyChange(wnd, info->value);
-  if (kwctl::Alive(wnd, info)) Notify(wnd, DTN_CLOSEUP);
+  if (Alive(wnd, info)) Notify(wnd, DTN_CLOSEUP);
 }
 
 LRESULT CALLBACK CalendarHook(HWND calendar, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND picker = reinterpret_cast<HWND>(GetWindowLongPtrA(calendar, GWLP_USERDATA));
-  Info* info = kwctl::InfoOf<Info>(picker);
+  Info* info = InfoOf<Info>(picker);
   WNDPROC proc = info ? info->calendarProc : nullptr;
   if (info && info->dropped) {
     if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) {
@@ -245,7 +247,7 @@ LRESULT CALLBACK CalendarHook(HWND calendar, UINT msg, WPARAM wParam, LPARAM lPa
 LRESULT Picker_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
   Info* info = new Info();
   info->self = wnd;
-  kwctl::SetInfo(wnd, info);
+  SetInfo(wnd, info);
   SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
   return DefWindowProcA(wnd, WM_NCCREATE, wParam, lParam);
 }
@@ -270,20 +272,20 @@ LRESULT Picker_OnDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
 LRESULT Picker_OnNcPaint(Info* info, WPARAM wParam, LPARAM lParam) {
   if (!(GetWindowLongA(info->self, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
     return DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
-  kwctl::PaintFlatClientEdge(info->self);
+  PaintFlatClientEdge(info->self);
   return 0;
 }
 
 LRESULT Picker_OnPaint(const Info& info) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(info.self, &ps);
-  if (dc) kwdtp::Paint(info, dc);
+  if (dc) datetimepicker::Paint(info, dc);
   EndPaint(info.self, &ps);
   return 0;
 }
 
 LRESULT Picker_OnPrintClient(const Info& info, WPARAM wParam) {
-  if (wParam) kwdtp::Paint(info, reinterpret_cast<HDC>(wParam));
+  if (wParam) datetimepicker::Paint(info, reinterpret_cast<HDC>(wParam));
   return 0;
 }
 
@@ -310,10 +312,10 @@ LRESULT Picker_OnKillFocus(Info* info, WPARAM wParam) {
   HWND wnd = info->self;
   info->focused = false;
   Notify(wnd, NM_KILLFOCUS);
-  if (!kwctl::Alive(wnd, info)) return 0;
+  if (!Alive(wnd, info)) return 0;
   SelectField(info, -1);
   // The focus going anywhere but into the calendar closes it.
-  if (kwctl::Alive(wnd, info) && info->dropped && reinterpret_cast<HWND>(wParam) != info->calendar)
+  if (Alive(wnd, info) && info->dropped && reinterpret_cast<HWND>(wParam) != info->calendar)
     CloseUp(info, false);
   return 0;
 }
@@ -321,13 +323,13 @@ LRESULT Picker_OnKillFocus(Info* info, WPARAM wParam) {
 LRESULT Picker_OnLButtonDown(Info* info, LPARAM lParam) {
   HWND wnd = info->self;
   if (GetFocus() != wnd && !info->dropped) SetFocus(wnd);
-  if (!kwctl::Alive(wnd, info)) return 0;
+  if (!Alive(wnd, info)) return 0;
   POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  RECT button = kwdtp::ButtonRect(*info);
+  RECT button = datetimepicker::ButtonRect(*info);
   if (PtInRect(&button, pt)) {
-    if (kwdtp::IsTime(*info)) {
+    if (datetimepicker::IsTime(*info)) {
       if (info->selected < 0) MoveSelection(info, 1);
-      if (kwctl::Alive(wnd, info)) Step(info, pt.y < button.top + (button.bottom - button.top) / 2 ? 1 : -1);
+      if (Alive(wnd, info)) Step(info, pt.y < button.top + (button.bottom - button.top) / 2 ? 1 : -1);
     } else if (info->dropped) {
       CloseUp(info, true);
     } else {
@@ -336,8 +338,8 @@ LRESULT Picker_OnLButtonDown(Info* info, LPARAM lParam) {
     return 0;
   }
   if (info->dropped) CloseUp(info, false);
-  if (!kwctl::Alive(wnd, info)) return 0;
-  int field = kwdtp::FieldAt(*info, pt.x);
+  if (!Alive(wnd, info)) return 0;
+  int field = datetimepicker::FieldAt(*info, pt.x);
   if (field >= 0) SelectField(info, field);
   return 0;
 }
@@ -354,8 +356,8 @@ LRESULT Picker_OnKeyDown(Info* info, WPARAM key, LPARAM lParam) {
       }
       Step(info, key == VK_UP ? 1 : -1);
       return 0;
-    case VK_HOME: Step(info, kwdtp::kHome); return 0;
-    case VK_END: Step(info, kwdtp::kEnd); return 0;
+    case VK_HOME: Step(info, datetimepicker::kHome); return 0;
+    case VK_END: Step(info, datetimepicker::kEnd); return 0;
     case VK_F4: DropDown(info); return 0;
     default: return DefWindowProcA(info->self, WM_KEYDOWN, key, lParam);
   }
@@ -371,7 +373,7 @@ LRESULT Picker_OnSysKeyDown(Info* info, WPARAM key, LPARAM lParam) {
 
 LRESULT Picker_OnChar(Info* info, WPARAM c) {
   if (c > 0xFF) return 0;
-  Apply(info, kwdtp::Type(info, static_cast<char>(c)));
+  Apply(info, datetimepicker::Type(info, static_cast<char>(c)));
   return 0;
 }
 
@@ -392,8 +394,8 @@ LRESULT Picker_OnGetSystemTime(const Info& info, LPARAM lParam) {
 LRESULT Picker_OnSetSystemTime(Info* info, WPARAM flag, LPARAM lParam) {
   const SYSTEMTIME* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
   if (flag != GDT_VALID || !st) return 0;
-  if (!kwdate::ValidRecord(*st)) return 0;
-  if (kwdtp::Settable(*info, *st)) Store(info, *st);
+  if (!IsValidSystemTime(*st)) return 0;
+  if (datetimepicker::Settable(*info, *st)) Store(info, *st);
   return 1;
 }
 
@@ -410,17 +412,17 @@ LRESULT Picker_OnSetRange(Info* info, WPARAM flags, LPARAM lParam) {
   const SYSTEMTIME* range = reinterpret_cast<const SYSTEMTIME*>(lParam);
   flags &= GDTR_MIN | GDTR_MAX;
   if (flags && !range) return FALSE;
-  if ((flags & GDTR_MIN) && !kwdate::ValidRecord(range[0])) return FALSE;
-  if ((flags & GDTR_MAX) && !kwdate::ValidRecord(range[1])) return FALSE;
+  if ((flags & GDTR_MIN) && !IsValidSystemTime(range[0])) return FALSE;
+  if ((flags & GDTR_MAX) && !IsValidSystemTime(range[1])) return FALSE;
   info->rangeFlags = static_cast<DWORD>(flags);
-  if (flags & GDTR_MIN) info->range[0] = kwdate::WithWeekday(range[0]);
-  if (flags & GDTR_MAX) info->range[1] = kwdate::WithWeekday(range[1]);
+  if (flags & GDTR_MIN) info->range[0] = WithWeekday(range[0]);
+  if (flags & GDTR_MAX) info->range[1] = WithWeekday(range[1]);
   if (info->calendar) SendMessageA(info->calendar, MCM_SETRANGE, flags, lParam);
   return TRUE;
 }
 
 LRESULT CALLBACK PickerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
+  Info* info = InfoOf<Info>(wnd);
   if (!info) {
     if (msg == WM_NCCREATE) return Picker_OnNcCreate(wnd, wParam, lParam);
     return DefWindowProcA(wnd, msg, wParam, lParam);
@@ -428,7 +430,7 @@ LRESULT CALLBACK PickerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: return Picker_OnCreate(info);
     case WM_DESTROY: return Picker_OnDestroy(info, wParam, lParam);
-    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
+    case WM_NCDESTROY: return FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETTEXT: return -1;
     case WM_NCPAINT: return Picker_OnNcPaint(info, wParam, lParam);
@@ -456,11 +458,13 @@ LRESULT CALLBACK PickerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void KwRegisterDateTimePickerClass() {
+void RegisterDateTimePickerClass() {
   WNDCLASSA wc = {};
   wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
   wc.lpfnWndProc = PickerProc;
-  wc.cbWndExtra = kwctl::kInfoBytes;
+  wc.cbWndExtra = kInfoBytes;
   wc.lpszClassName = "SysDateTimePick32";
   RegisterClassA(&wc);
 }
+
+}  // namespace win32compat

@@ -10,7 +10,7 @@
 
 #include "Win32Compat.h"
 
-namespace kwdtp {
+namespace win32compat::datetimepicker {
 
 // The fields of the English (United States) formats: M/d/yyyy and
 // h:mm:ss tt.
@@ -80,6 +80,6 @@ RECT ButtonRect(const Info& info);
 // The field under client x, or -1.
 int FieldAt(const Info& info, int x);
 
-}  // namespace kwdtp
+}  // namespace win32compat::datetimepicker
 
 #endif

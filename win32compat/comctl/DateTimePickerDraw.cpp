@@ -16,7 +16,7 @@
 #include "ControlSupport.h"
 #include "DateTimePicker.h"
 
-namespace kwdtp {
+namespace win32compat::datetimepicker {
 
 namespace {
 
@@ -74,7 +74,7 @@ RECT ButtonRect(const Info& info) {
 }
 
 void Paint(const Info& info, HDC dc) {
-  kwctl::FontScope font(dc, info.font);
+  FontScope font(dc, info.font);
   RECT rc;
   GetClientRect(info.self, &rc);
   bool enabled = IsWindowEnabled(info.self) != FALSE;
@@ -109,10 +109,10 @@ void Paint(const Info& info, HDC dc) {
 
   RECT button = ButtonRect(info);
   if (IsTime(info)) {
-    kwctl::DrawGreyPicture(dc, button.left, button.top + 1, kSpinUp, 7);
-    kwctl::DrawGreyPicture(dc, button.left, button.top + 8, kSpinDown, 7);
+    DrawGreyPicture(dc, button.left, button.top + 1, kSpinUp, 7);
+    DrawGreyPicture(dc, button.left, button.top + 8, kSpinDown, 7);
   } else {
-    kwctl::DrawGreyPicture(dc, button.left, button.top, kDropDown, 16);
+    DrawGreyPicture(dc, button.left, button.top, kDropDown, 16);
   }
 }
 
@@ -121,7 +121,7 @@ int FieldAt(const Info& info, int x) {
   if (!dc) return -1;
   std::vector<RECT> slots;
   {
-    kwctl::FontScope font(dc, info.font);
+    FontScope font(dc, info.font);
     slots = Slots(info, dc);
   }
   ReleaseDC(info.self, dc);
@@ -134,4 +134,4 @@ int FieldAt(const Info& info, int x) {
   return found;
 }
 
-}  // namespace kwdtp
+}  // namespace win32compat::datetimepicker

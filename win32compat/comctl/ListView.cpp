@@ -30,7 +30,7 @@
 //   the top row by a row or a page; SB_THUMBTRACK and SB_THUMBPOSITION both
 //   go to the scroll bar's tracking position; SB_TOP and SB_BOTTOM do
 //   nothing. WM_MOUSEWHEEL scrolls three rows a notch, parts of a notch
-//   adding up (kwctl::WheelRows).
+//   adding up (WheelRows).
 // - The horizontal scroll bar shows when the columns are wider than the
 //   client area (which the vertical bar narrows; the horizontal one then
 //   takes its height from the rows). Range the columns' width in pixels,
@@ -47,7 +47,9 @@
 #include "ControlSupport.h"
 #include "Controls.h"
 
-namespace kwlistview {
+namespace win32compat {
+
+namespace listview {
 
 DWORD StyleOf(const Info& info) { return static_cast<DWORD>(GetWindowLongA(info.self, GWL_STYLE)); }
 int Count(const Info& info) { return static_cast<int>(info.items.size()); }
@@ -96,17 +98,17 @@ int ColumnsWidth(const Info& info) {
   return width;
 }
 
-}  // namespace kwlistview
+}  // namespace listview
 
 namespace {
 
-using kwlistview::ColumnsWidth;
-using kwlistview::Count;
-using kwlistview::Info;
-using kwlistview::Item;
-using kwlistview::PageRows;
-using kwlistview::StyleOf;
-using kwlistview::Valid;
+using listview::ColumnsWidth;
+using listview::Count;
+using listview::Info;
+using listview::Item;
+using listview::PageRows;
+using listview::StyleOf;
+using listview::Valid;
 
 // ---------------------------------------------------------------------------
 // Notifications: NMLISTVIEW for item changes, NMITEMACTIVATE for clicks.
@@ -119,7 +121,7 @@ LRESULT NotifyItem(HWND wnd, UINT code, int index, UINT newState, UINT oldState,
   nm.uOldState = oldState;
   nm.uChanged = changed;
   nm.lParam = param;
-  return kwctl::NotifyParent(wnd, code, &nm.hdr);
+  return NotifyParent(wnd, code, &nm.hdr);
 }
 
 void NotifyActivate(HWND wnd, UINT code, int index, POINT pt, UINT newState, UINT oldState) {
@@ -129,7 +131,7 @@ void NotifyActivate(HWND wnd, UINT code, int index, POINT pt, UINT newState, UIN
   nm.uOldState = oldState;
   nm.uChanged = (newState != oldState) ? LVIF_STATE : 0;
   nm.ptAction = pt;
-  kwctl::NotifyParent(wnd, code, &nm.hdr);
+  NotifyParent(wnd, code, &nm.hdr);
 }
 
 // ---------------------------------------------------------------------------
@@ -155,7 +157,7 @@ void UpdateScrollBar(const Info& info) {
   RECT rc;
   GetClientRect(info.self, &rc);
   const int width = rc.right + ((style & WS_VSCROLL) ? barWidth : 0);
-  const int height = rc.bottom + ((style & WS_HSCROLL) ? barHeight : 0) - kwlistview::kHeaderHeight;
+  const int height = rc.bottom + ((style & WS_HSCROLL) ? barHeight : 0) - listview::kHeaderHeight;
   auto fits = [&](int h) { return info.itemHeight <= 0 || Count(info) <= h / info.itemHeight; };
   bool vertical = !fits(height);
   const bool horizontal = ColumnsWidth(info) > width - (vertical ? barWidth : 0);
@@ -193,7 +195,7 @@ void SetLeft(Info* info, int left) {
 }
 
 void InvalidateItem(const Info& info, int index) {
-  RECT rc = kwlistview::Bounds(info, index);
+  RECT rc = listview::Bounds(info, index);
   RECT client;
   GetClientRect(info.self, &client);
   rc.right = client.right;
@@ -201,11 +203,11 @@ void InvalidateItem(const Info& info, int index) {
 }
 
 void SetTop(Info* info, int top) {
-  kwctl::SetTopRow(info, top, Count(*info), PageRows(*info), &UpdateScrollBar);
+  SetTopRow(info, top, Count(*info), PageRows(*info), &UpdateScrollBar);
 }
 
 void EnsureVisible(Info* info, int index) {
-  if (Valid(*info, index)) SetTop(info, kwctl::TopShowing(info->top, index, PageRows(*info)));
+  if (Valid(*info, index)) SetTop(info, TopShowing(info->top, index, PageRows(*info)));
 }
 
 // ---------------------------------------------------------------------------
@@ -217,14 +219,14 @@ bool ChangeState(HWND wnd, int index, UINT state, UINT mask);
 // Clears bits from every item but keep.
 void ClearOthers(HWND wnd, int keep, UINT bits) {
   for (int i = 0;; ++i) {
-    Info* info = kwctl::InfoOf<Info>(wnd);
+    Info* info = InfoOf<Info>(wnd);
     if (!info || i >= Count(*info)) return;
     if (i != keep && (info->items[static_cast<size_t>(i)].state & bits)) ChangeState(wnd, i, 0, bits);
   }
 }
 
 bool ChangeState(HWND wnd, int index, UINT state, UINT mask) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
+  Info* info = InfoOf<Info>(wnd);
   if (!info || !Valid(*info, index)) return false;
   Item& item = info->items[static_cast<size_t>(index)];
   UINT oldState = item.state;
@@ -237,7 +239,7 @@ bool ChangeState(HWND wnd, int index, UINT state, UINT mask) {
     exclusive |= LVIS_SELECTED;
   if ((newState & LVIS_FOCUSED) && !(oldState & LVIS_FOCUSED)) exclusive |= LVIS_FOCUSED;
   if (exclusive) ClearOthers(wnd, index, exclusive);
-  info = kwctl::InfoOf<Info>(wnd);
+  info = InfoOf<Info>(wnd);
   if (!info || !Valid(*info, index)) return false;
   info->items[static_cast<size_t>(index)].state = newState;
   InvalidateItem(*info, index);
@@ -248,15 +250,15 @@ bool ChangeState(HWND wnd, int index, UINT state, UINT mask) {
 // Changes the state of every item, one after the other.
 void ChangeAll(HWND wnd, UINT state, UINT mask, bool onlySelected) {
   for (int i = 0;; ++i) {
-    Info* info = kwctl::InfoOf<Info>(wnd);
+    Info* info = InfoOf<Info>(wnd);
     if (!info || i >= Count(*info)) return;
     if (!onlySelected || (info->items[static_cast<size_t>(i)].state & LVIS_SELECTED)) ChangeState(wnd, i, state, mask);
   }
 }
 
 void ToggleCheck(HWND wnd, int index) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
-  if (!info || !Valid(*info, index) || !kwlistview::Checkboxes(*info)) return;
+  Info* info = InfoOf<Info>(wnd);
+  if (!info || !Valid(*info, index) || !listview::Checkboxes(*info)) return;
   UINT image = (info->items[static_cast<size_t>(index)].state & LVIS_STATEIMAGEMASK) >> 12;
   ChangeState(wnd, index, INDEXTOSTATEIMAGEMASK(image == 2 ? 1u : 2u), LVIS_STATEIMAGEMASK);
 }
@@ -269,29 +271,29 @@ int FocusedItem(const Info& info) {
 
 // Focuses and selects index (the keyboard and label clicks).
 void SelectAndFocus(HWND wnd, int index) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
+  Info* info = InfoOf<Info>(wnd);
   if (!info || !Valid(*info, index)) return;
   if (StyleOf(*info) & LVS_SINGLESEL) {
     // Deselecting the others comes first for a click.
     for (int i = 0;; ++i) {
-      info = kwctl::InfoOf<Info>(wnd);
+      info = InfoOf<Info>(wnd);
       if (!info || i >= Count(*info)) break;
       if (i != index && (info->items[static_cast<size_t>(i)].state & LVIS_SELECTED)) ChangeState(wnd, i, 0, LVIS_SELECTED);
     }
   }
   ChangeState(wnd, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  info = kwctl::InfoOf<Info>(wnd);
+  info = InfoOf<Info>(wnd);
   if (info) EnsureVisible(info, index);
 }
 
 int HitTest(const Info& info, POINT pt, UINT* flags) {
   *flags = LVHT_NOWHERE;
-  int y = pt.y - kwlistview::kHeaderHeight;
+  int y = pt.y - listview::kHeaderHeight;
   if (y < 0 || info.itemHeight <= 0) return -1;
   int index = info.top + y / info.itemHeight;
   const int x = pt.x + info.left;  // in the rows, as if not scrolled
-  if (!Valid(info, index) || pt.x < 0 || x >= kwlistview::RowWidth(info)) return -1;
-  *flags = (kwlistview::Checkboxes(info) && x < kwlistview::kStateWidth) ? LVHT_ONITEMSTATEICON
+  if (!Valid(info, index) || pt.x < 0 || x >= listview::RowWidth(info)) return -1;
+  *flags = (listview::Checkboxes(info) && x < listview::kStateWidth) ? LVHT_ONITEMSTATEICON
                                                                         : LVHT_ONITEMLABEL;
   return index;
 }
@@ -314,14 +316,14 @@ std::string TextArg(LPCSTR text) {
 }
 
 void DeleteAll(HWND wnd) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
+  Info* info = InfoOf<Info>(wnd);
   if (!info || info->items.empty()) return;
   bool quiet = NotifyItem(wnd, LVN_DELETEALLITEMS, -1, 0, 0, 0, 0) != 0;
-  if (!kwctl::Alive(wnd, info)) return;
+  if (!Alive(wnd, info)) return;
   if (!quiet) {
     for (int i = Count(*info) - 1; i >= 0; --i) {
       NotifyItem(wnd, LVN_DELETEITEM, i, 0, 0, 0, info->items[static_cast<size_t>(i)].param);
-      if (!kwctl::Alive(wnd, info) || i > Count(*info)) return;
+      if (!Alive(wnd, info) || i > Count(*info)) return;
     }
   }
   info->items.clear();
@@ -336,7 +338,7 @@ void DeleteAll(HWND wnd) {
 LRESULT ListView_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
   Info* info = new Info();
   info->self = wnd;
-  kwctl::SetInfo(wnd, info);
+  SetInfo(wnd, info);
   DWORD style = static_cast<DWORD>(GetWindowLongA(wnd, GWL_STYLE));
   if (style & WS_BORDER) {
     SetWindowLongA(wnd, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER)));
@@ -347,7 +349,7 @@ LRESULT ListView_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT ListView_OnCreate(Info* info) {
   info->font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  info->itemHeight = kwctl::FontHeight(info->self, info->font, 13) + 1;
+  info->itemHeight = FontHeight(info->self, info->font, 13) + 1;
   return 0;
 }
 
@@ -362,19 +364,19 @@ LRESULT ListView_OnNcPaint(Info* info, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
   // The scroll bar, if any, is the frame's; the edge is drawn over the rest.
   LRESULT result = DefWindowProcA(info->self, WM_NCPAINT, wParam, lParam);
-  kwctl::PaintFlatClientEdge(info->self);
+  PaintFlatClientEdge(info->self);
   return result;
 }
 
 LRESULT ListView_OnEraseBackground(Info* info, WPARAM wParam) {
-  kwlistview::EraseBackground(*info, reinterpret_cast<HDC>(wParam));
+  listview::EraseBackground(*info, reinterpret_cast<HDC>(wParam));
   return 1;
 }
 
 LRESULT ListView_OnPaint(Info* info) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(info->self, &ps);
-  if (dc) kwlistview::Paint(*info, dc);
+  if (dc) listview::Paint(*info, dc);
   EndPaint(info->self, &ps);
   return 0;
 }
@@ -383,7 +385,7 @@ LRESULT ListView_OnPrintClient(Info* info, WPARAM wParam) {
   if (!wParam) return 0;
   HWND wnd = info->self;
   SendMessageA(wnd, WM_ERASEBKGND, wParam, 0);
-  if (kwctl::Alive(wnd, info)) kwlistview::Paint(*info, reinterpret_cast<HDC>(wParam));
+  if (Alive(wnd, info)) listview::Paint(*info, reinterpret_cast<HDC>(wParam));
   return 0;
 }
 
@@ -401,7 +403,7 @@ LRESULT ListView_OnEnable(Info* info) {
 
 LRESULT ListView_OnSetFont(Info* info, WPARAM wParam, LPARAM lParam) {
   info->font = reinterpret_cast<HFONT>(wParam);
-  info->itemHeight = kwctl::FontHeight(info->self, info->font, info->itemHeight - 1) + 1;
+  info->itemHeight = FontHeight(info->self, info->font, info->itemHeight - 1) + 1;
   UpdateScrollBar(*info);
   if (LOWORD(lParam)) InvalidateRect(info->self, nullptr, TRUE);
   return 0;
@@ -411,7 +413,7 @@ LRESULT ListView_OnSetFocus(Info* info) {
   HWND wnd = info->self;
   info->focused = true;
   NMHDR nm = {};
-  kwctl::NotifyParent(wnd, NM_SETFOCUS, &nm);
+  NotifyParent(wnd, NM_SETFOCUS, &nm);
   InvalidateRect(wnd, nullptr, TRUE);
   return 0;
 }
@@ -420,7 +422,7 @@ LRESULT ListView_OnKillFocus(Info* info) {
   HWND wnd = info->self;
   info->focused = false;
   NMHDR nm = {};
-  kwctl::NotifyParent(wnd, NM_KILLFOCUS, &nm);
+  NotifyParent(wnd, NM_KILLFOCUS, &nm);
   InvalidateRect(wnd, nullptr, TRUE);
   return 0;
 }
@@ -428,15 +430,15 @@ LRESULT ListView_OnKillFocus(Info* info) {
 LRESULT ListView_OnClick(Info* info, LPARAM lParam, bool doubleClick) {
   HWND wnd = info->self;
   // A press beside the rows, on the frame's scroll bar, is not the list's.
-  if (!kwctl::Inside(wnd, lParam)) return 0;
+  if (!Inside(wnd, lParam)) return 0;
   POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   UINT flags;
   int index = HitTest(*info, pt, &flags);
   NMHDR released = {};
-  kwctl::NotifyParent(wnd, NM_RELEASEDCAPTURE, &released);
+  NotifyParent(wnd, NM_RELEASEDCAPTURE, &released);
   if (doubleClick) {
     NotifyActivate(wnd, NM_DBLCLK, index, pt, 0, 0);
-    if (kwctl::Alive(wnd, info) && Valid(*info, index)) {
+    if (Alive(wnd, info) && Valid(*info, index)) {
       UINT state = info->items[static_cast<size_t>(index)].state;
       NotifyActivate(wnd, LVN_ITEMACTIVATE, index, pt, state, state);
     }
@@ -461,8 +463,8 @@ LRESULT ListView_OnKeyDown(Info* info, WPARAM key) {
   HWND wnd = info->self;
   NMLVKEYDOWN nm = {};
   nm.wVKey = static_cast<WORD>(key);
-  kwctl::NotifyParent(wnd, LVN_KEYDOWN, &nm.hdr);
-  if (!kwctl::Alive(wnd, info) || info->items.empty()) return 0;
+  NotifyParent(wnd, LVN_KEYDOWN, &nm.hdr);
+  if (!Alive(wnd, info) || info->items.empty()) return 0;
   int focused = FocusedItem(*info);
   int count = Count(*info);
   int to;
@@ -540,7 +542,7 @@ LRESULT ListView_OnScroll(Info* info, WPARAM dx, LPARAM dy) {
 }
 
 LRESULT ListView_OnMouseWheel(Info* info, WPARAM wParam) {
-  SetTop(info, info->top - kwctl::WheelRows(&info->wheelRemainder, wParam));
+  SetTop(info, info->top - WheelRows(&info->wheelRemainder, wParam));
   return 0;
 }
 
@@ -554,7 +556,7 @@ LRESULT ListView_OnInsertItem(Info* info, const LVITEMA* lvi) {
   if (lvi->mask & LVIF_TEXT) item.text = TextArg(lvi->pszText);
   if (lvi->mask & LVIF_PARAM) item.param = lvi->lParam;
   if (lvi->mask & LVIF_STATE) item.state = lvi->state & lvi->stateMask;
-  if (kwlistview::Checkboxes(*info) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
+  if (listview::Checkboxes(*info) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
   info->items.insert(info->items.begin() + index, item);
   UpdateScrollBar(*info);
   InvalidateRect(info->self, nullptr, TRUE);
@@ -569,7 +571,7 @@ LRESULT ListView_OnDeleteItem(Info* info, int index) {
   UINT cleared = item.state & ~static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED);
   NotifyItem(wnd, LVN_ITEMCHANGING, index, cleared, item.state, LVIF_STATE, item.param);
   NotifyItem(wnd, LVN_DELETEITEM, index, 0, 0, 0, item.param);
-  if (!kwctl::Alive(wnd, info) || !Valid(*info, index)) return FALSE;
+  if (!Alive(wnd, info) || !Valid(*info, index)) return FALSE;
   info->items.erase(info->items.begin() + index);
   SetTop(info, info->top);
   UpdateScrollBar(*info);
@@ -654,21 +656,21 @@ LRESULT ListView_OnGetSelectedCount(const Info& info) {
 
 LRESULT ListView_OnGetItemRect(const Info& info, int index, RECT* rc) {
   if (!rc || !Valid(info, index)) return FALSE;
-  RECT bounds = kwlistview::Bounds(info, index);
-  int labelLeft = kwlistview::LabelLeft(info);
+  RECT bounds = listview::Bounds(info, index);
+  int labelLeft = listview::LabelLeft(info);
   switch (rc->left) {
     case LVIR_BOUNDS:
       *rc = bounds;
       return TRUE;
     case LVIR_ICON:
-      *rc = {labelLeft, bounds.top, labelLeft, bounds.top + kwlistview::kStateImageHeight};
+      *rc = {labelLeft, bounds.top, labelLeft, bounds.top + listview::kStateImageHeight};
       return TRUE;
     case LVIR_LABEL:
       *rc = bounds;
       rc->left = labelLeft;
       return TRUE;
     case LVIR_SELECTBOUNDS:
-      *rc = kwlistview::SelectionBounds(info, index);
+      *rc = listview::SelectionBounds(info, index);
       return TRUE;
     default:
       return FALSE;
@@ -725,7 +727,7 @@ LRESULT ListView_OnSetExtendedStyle(Info* info, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK ListViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
+  Info* info = InfoOf<Info>(wnd);
   if (!info) {
     if (msg == WM_NCCREATE) return ListView_OnNcCreate(wnd, wParam, lParam);
     return DefWindowProcA(wnd, msg, wParam, lParam);
@@ -735,7 +737,7 @@ LRESULT CALLBACK ListViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   switch (msg) {
     case WM_CREATE: return ListView_OnCreate(info);
     case WM_DESTROY: return ListView_OnDestroy(info, wParam, lParam);
-    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
+    case WM_NCDESTROY: return FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_NCPAINT: return ListView_OnNcPaint(info, wParam, lParam);
     case WM_ERASEBKGND: return ListView_OnEraseBackground(info, wParam);
@@ -783,11 +785,13 @@ LRESULT CALLBACK ListViewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
-void KwRegisterListViewClass() {
+void RegisterListViewClass() {
   WNDCLASSA wc = {};
   wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
   wc.lpfnWndProc = ListViewProc;
-  wc.cbWndExtra = kwctl::kInfoBytes;
+  wc.cbWndExtra = kInfoBytes;
   wc.lpszClassName = "SysListView32";
   RegisterClassA(&wc);
 }
+
+}  // namespace win32compat

@@ -9,7 +9,7 @@
 
 #include "Win32Compat.h"
 
-namespace kwlistview {
+namespace win32compat::listview {
 
 // The width the state images (the check boxes) take before the label, and
 // their height, as in Wine.
@@ -60,6 +60,6 @@ void EraseBackground(const Info& info, HDC dc);
 // (LVIR_SELECTBOUNDS).
 RECT SelectionBounds(const Info& info, int index);
 
-}  // namespace kwlistview
+}  // namespace win32compat::listview
 
 #endif

@@ -9,7 +9,7 @@
 #include "ControlSupport.h"
 #include "ListView.h"
 
-namespace kwlistview {
+namespace win32compat::listview {
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr int kLabelMargin = 6;
 }  // namespace
 
 void Paint(const Info& info, HDC dc) {
-  kwctl::FontScope font(dc, info.font);
+  FontScope font(dc, info.font);
   RECT client;
   GetClientRect(info.self, &client);
   bool enabled = IsWindowEnabled(info.self) != FALSE;
@@ -48,7 +48,7 @@ void Paint(const Info& info, HDC dc) {
     if (Checkboxes(info)) {
       UINT image = (item.state & LVIS_STATEIMAGEMASK) >> 12;
       if (image == 1 || image == 2)
-        kwctl::DrawGreyPicture(dc, row.left + kCheckLeft, row.top, image == 2 ? kChecked : kUnchecked, 13);
+        DrawGreyPicture(dc, row.left + kCheckLeft, row.top, image == 2 ? kChecked : kUnchecked, 13);
     }
     RECT label = row;
     label.left = LabelLeft(info);
@@ -87,7 +87,7 @@ RECT SelectionBounds(const Info& info, int index) {
   const std::string& text = info.items[static_cast<size_t>(index)].text;
   SIZE size = {};
   {
-    kwctl::FontScope font(dc, info.font);
+    FontScope font(dc, info.font);
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
   }
   ReleaseDC(info.self, dc);
@@ -102,4 +102,4 @@ void EraseBackground(const Info& info, HDC dc) {
   FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
 }
 
-}  // namespace kwlistview
+}  // namespace win32compat::listview

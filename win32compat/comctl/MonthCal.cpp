@@ -23,7 +23,9 @@
 #include "Controls.h"
 #include "WinBase.h"
 
-namespace kwmonthcal {
+namespace win32compat {
+
+namespace monthcal {
 
 const char* MonthName(int month) {
   static const char* const kNames[] = {"January", "February", "March",     "April",
@@ -33,10 +35,10 @@ const char* MonthName(int month) {
 }
 
 SYSTEMTIME DayInCell(const Info& info, int cell) {
-  SYSTEMTIME first = kwdate::Date(info.year, info.month, 1);
+  SYSTEMTIME first = KwMidnightOf<SYSTEMTIME>(KwCivilDate{info.year, info.month, 1});
   // The first row always holds some days of the month before.
   int lead = first.wDayOfWeek == 0 ? kColumns : first.wDayOfWeek;
-  return kwdate::AddDays(first, cell - lead);
+  return AddDays(first, cell - lead);
 }
 
 RECT CellRect(int cell) {
@@ -45,11 +47,11 @@ RECT CellRect(int cell) {
   return RECT{left, top, left + kCellWidth, top + kCellHeight};
 }
 
-}  // namespace kwmonthcal
+}  // namespace monthcal
 
 namespace {
 
-using kwmonthcal::Info;
+using monthcal::Info;
 
 // Notifications: NMSELCHANGE with the selection, to the window the
 // calendar works for.
@@ -67,10 +69,10 @@ void Notify(const Info& info, UINT code) {
 bool InRange(const Info& info, const SYSTEMTIME& day) {
   // The range's ends count by their dates.
   if ((info.rangeFlags & GDTR_MIN) &&
-      kwdate::Compare(day, kwdate::Date(info.range[0].wYear, info.range[0].wMonth, info.range[0].wDay)) < 0)
+      CompareSystemTimes(day, KwMidnightOf<SYSTEMTIME>(KwDateOf(info.range[0]))) < 0)
     return false;
   if ((info.rangeFlags & GDTR_MAX) &&
-      kwdate::Compare(day, kwdate::Date(info.range[1].wYear, info.range[1].wMonth, info.range[1].wDay)) > 0)
+      CompareSystemTimes(day, KwMidnightOf<SYSTEMTIME>(KwDateOf(info.range[1]))) > 0)
     return false;
   return true;
 }
@@ -87,8 +89,8 @@ void ShowMonth(Info* info, int year, int month) {
 // range or the year is one the calendar cannot show. The record keeps its
 // time of day, as Wine's does (a day clicked is at midnight).
 bool SelectDay(Info* info, SYSTEMTIME day) {
-  day = kwdate::WithWeekday(day);
-  SYSTEMTIME date = kwdate::Date(day.wYear, day.wMonth, day.wDay);
+  day = WithWeekday(day);
+  SYSTEMTIME date = KwMidnightOf<SYSTEMTIME>(KwDateOf(day));
   if (day.wYear < 1601 || day.wYear > 9999 || !InRange(*info, date)) return false;
   info->selected = day;
   ShowMonth(info, day.wYear, day.wMonth);
@@ -108,13 +110,13 @@ bool MoveSelection(Info* info, const SYSTEMTIME& day) {
 enum Hit { kNothing = -1, kPrev = -2, kNext = -3, kToday = -4 };
 int HitTest(LPARAM point) {
   POINT pt = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
-  if (PtInRect(&kwmonthcal::kPrevButton, pt)) return kPrev;
-  if (PtInRect(&kwmonthcal::kNextButton, pt)) return kNext;
-  if (pt.x < 0 || pt.x >= kwmonthcal::kClientWidth) return kNothing;
-  if (pt.y >= kwmonthcal::kTodayTop && pt.y < kwmonthcal::kClientHeight) return kToday;
-  if (pt.y < kwmonthcal::kGridTop || pt.y >= kwmonthcal::kTodayTop) return kNothing;
-  int row = (pt.y - kwmonthcal::kGridTop) / kwmonthcal::kCellHeight;
-  return row * kwmonthcal::kColumns + pt.x / kwmonthcal::kCellWidth;
+  if (PtInRect(&monthcal::kPrevButton, pt)) return kPrev;
+  if (PtInRect(&monthcal::kNextButton, pt)) return kNext;
+  if (pt.x < 0 || pt.x >= monthcal::kClientWidth) return kNothing;
+  if (pt.y >= monthcal::kTodayTop && pt.y < monthcal::kClientHeight) return kToday;
+  if (pt.y < monthcal::kGridTop || pt.y >= monthcal::kTodayTop) return kNothing;
+  int row = (pt.y - monthcal::kGridTop) / monthcal::kCellHeight;
+  return row * monthcal::kColumns + pt.x / monthcal::kCellWidth;
 }
 
 // ---------------------------------------------------------------------------
@@ -127,24 +129,24 @@ LRESULT MonthCal_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
   info->notify = cs ? cs->hwndParent : nullptr;
   SYSTEMTIME now = {};
   GetLocalTime(&now);
-  info->today = kwdate::Date(now.wYear, now.wMonth, now.wDay);
+  info->today = KwMidnightOf<SYSTEMTIME>(KwDateOf(now));
   info->selected = info->today;
   info->year = now.wYear;
   info->month = now.wMonth;
-  kwctl::SetInfo(wnd, info);
+  SetInfo(wnd, info);
   return DefWindowProcA(wnd, WM_NCCREATE, wParam, lParam);
 }
 
 LRESULT MonthCal_OnPaint(const Info& info) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(info.self, &ps);
-  if (dc) kwmonthcal::Paint(info, dc);
+  if (dc) monthcal::Paint(info, dc);
   EndPaint(info.self, &ps);
   return 0;
 }
 
 LRESULT MonthCal_OnPrintClient(const Info& info, WPARAM wParam) {
-  if (wParam) kwmonthcal::Paint(info, reinterpret_cast<HDC>(wParam));
+  if (wParam) monthcal::Paint(info, reinterpret_cast<HDC>(wParam));
   return 0;
 }
 
@@ -157,14 +159,14 @@ LRESULT MonthCal_OnSetFont(Info* info, WPARAM wParam, LPARAM lParam) {
 LRESULT MonthCal_OnLButtonDown(Info* info, LPARAM lParam) {
   int hit = HitTest(lParam);
   if (hit == kPrev || hit == kNext) {
-    MoveSelection(info, kwdate::AddMonths(info->selected, hit == kPrev ? -1 : 1));
+    MoveSelection(info, AddMonths(info->selected, hit == kPrev ? -1 : 1));
     return 0;
   }
   if (hit == kToday) {
     MoveSelection(info, info->today);
     return 0;
   }
-  if (hit >= 0) MoveSelection(info, kwmonthcal::DayInCell(*info, hit));
+  if (hit >= 0) MoveSelection(info, monthcal::DayInCell(*info, hit));
   return 0;
 }
 
@@ -177,14 +179,14 @@ LRESULT MonthCal_OnLButtonUp(Info* info, LPARAM lParam) {
 LRESULT MonthCal_OnKeyDown(Info* info, WPARAM key, LPARAM lParam) {
   const SYSTEMTIME& at = info->selected;
   switch (key) {
-    case VK_LEFT: MoveSelection(info, kwdate::AddDays(at, -1)); return 0;
-    case VK_RIGHT: MoveSelection(info, kwdate::AddDays(at, 1)); return 0;
-    case VK_UP: MoveSelection(info, kwdate::AddDays(at, -kwmonthcal::kColumns)); return 0;
-    case VK_DOWN: MoveSelection(info, kwdate::AddDays(at, kwmonthcal::kColumns)); return 0;
-    case VK_PRIOR: MoveSelection(info, kwdate::AddMonths(at, -1)); return 0;
-    case VK_NEXT: MoveSelection(info, kwdate::AddMonths(at, 1)); return 0;
-    case VK_HOME: MoveSelection(info, kwdate::AddDays(at, 1 - at.wDay)); return 0;
-    case VK_END: MoveSelection(info, kwdate::AddDays(at, kwdate::DaysInMonth(at.wYear, at.wMonth) - at.wDay)); return 0;
+    case VK_LEFT: MoveSelection(info, AddDays(at, -1)); return 0;
+    case VK_RIGHT: MoveSelection(info, AddDays(at, 1)); return 0;
+    case VK_UP: MoveSelection(info, AddDays(at, -monthcal::kColumns)); return 0;
+    case VK_DOWN: MoveSelection(info, AddDays(at, monthcal::kColumns)); return 0;
+    case VK_PRIOR: MoveSelection(info, AddMonths(at, -1)); return 0;
+    case VK_NEXT: MoveSelection(info, AddMonths(at, 1)); return 0;
+    case VK_HOME: MoveSelection(info, AddDays(at, 1 - at.wDay)); return 0;
+    case VK_END: MoveSelection(info, AddDays(at, KwDaysInMonth(at.wYear, at.wMonth) - at.wDay)); return 0;
     case VK_RETURN: Notify(*info, MCN_SELECT); return 0;
     default: return DefWindowProcA(info->self, WM_KEYDOWN, key, lParam);
   }
@@ -199,7 +201,7 @@ LRESULT MonthCal_OnGetCurSel(const Info& info, LPARAM lParam) {
 
 LRESULT MonthCal_OnSetCurSel(Info* info, LPARAM lParam) {
   const SYSTEMTIME* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
-  if (!st || !kwdate::ValidRecord(*st)) return FALSE;
+  if (!st || !IsValidSystemTime(*st)) return FALSE;
   return SelectDay(info, *st) ? TRUE : FALSE;
 }
 
@@ -213,7 +215,7 @@ LRESULT MonthCal_OnGetToday(const Info& info, LPARAM lParam) {
 LRESULT MonthCal_OnSetToday(Info* info, LPARAM lParam) {
   const SYSTEMTIME* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
   if (!st) return 0;
-  info->today = kwdate::Date(st->wYear, st->wMonth, st->wDay);
+  info->today = KwMidnightOf<SYSTEMTIME>(KwDateOf(*st));
   InvalidateRect(info->self, nullptr, FALSE);
   return 0;
 }
@@ -222,7 +224,7 @@ LRESULT MonthCal_OnSetToday(Info* info, LPARAM lParam) {
 LRESULT MonthCal_OnGetMinReqRect(const Info& info, LPARAM lParam) {
   RECT* rc = reinterpret_cast<RECT*>(lParam);
   if (!rc) return FALSE;
-  RECT r = {0, 0, kwmonthcal::kClientWidth, kwmonthcal::kClientHeight};
+  RECT r = {0, 0, monthcal::kClientWidth, monthcal::kClientHeight};
   AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(info.self, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongA(info.self, GWL_EXSTYLE)));
   *rc = RECT{0, 0, r.right - r.left, r.bottom - r.top};
@@ -248,13 +250,13 @@ LRESULT MonthCal_OnSetRange(Info* info, WPARAM flags, LPARAM lParam) {
 }
 
 LRESULT CALLBACK MonthCalProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
+  Info* info = InfoOf<Info>(wnd);
   if (!info) {
     if (msg == WM_NCCREATE) return MonthCal_OnNcCreate(wnd, wParam, lParam);
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
   switch (msg) {
-    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
+    case WM_NCDESTROY: return FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return MonthCal_OnPaint(*info);
@@ -277,11 +279,13 @@ LRESULT CALLBACK MonthCalProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
-void KwRegisterMonthCalClass() {
+void RegisterMonthCalClass() {
   WNDCLASSA wc = {};
   wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = MonthCalProc;
-  wc.cbWndExtra = kwctl::kInfoBytes;
+  wc.cbWndExtra = kInfoBytes;
   wc.lpszClassName = "SysMonthCal32";
   RegisterClassA(&wc);
 }
+
+}  // namespace win32compat

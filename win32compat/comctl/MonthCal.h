@@ -14,7 +14,7 @@
 
 #include "Win32Compat.h"
 
-namespace kwmonthcal {
+namespace win32compat::monthcal {
 
 constexpr int kCellWidth = 36;
 constexpr int kCellHeight = 19;
@@ -49,6 +49,6 @@ const char* MonthName(int month);
 // MonthCalDraw.cpp.
 void Paint(const Info& info, HDC dc);
 
-}  // namespace kwmonthcal
+}  // namespace win32compat::monthcal
 
 #endif

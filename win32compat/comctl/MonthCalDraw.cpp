@@ -13,7 +13,7 @@
 #include "ControlSupport.h"
 #include "MonthCal.h"
 
-namespace kwmonthcal {
+namespace win32compat::monthcal {
 namespace {
 
 // Wine 8's arrow buttons, grey levels in hex per pixel (FF white).
@@ -89,7 +89,7 @@ std::string DateText(const SYSTEMTIME& st) {
 }  // namespace
 
 void Paint(const Info& info, HDC dc) {
-  kwctl::FontScope font(dc, info.font);
+  FontScope font(dc, info.font);
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = GetTextColor(dc);
   COLORREF title = GetSysColor(COLOR_ACTIVECAPTION);
@@ -98,8 +98,8 @@ void Paint(const Info& info, HDC dc) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
   RECT band = {0, 0, kClientWidth, kTitleHeight};
   FillRect(dc, &band, GetSysColorBrush(COLOR_ACTIVECAPTION));
-  kwctl::DrawGreyPicture(dc, kPrevButton.left, kPrevButton.top, kPrevPicture, 20);
-  kwctl::DrawGreyPicture(dc, kNextButton.left, kNextButton.top, kNextPicture, 20);
+  DrawGreyPicture(dc, kPrevButton.left, kPrevButton.top, kPrevPicture, 20);
+  DrawGreyPicture(dc, kNextButton.left, kNextButton.top, kNextPicture, 20);
   char heading[32];
   snprintf(heading, sizeof(heading), "%s %d", MonthName(info.month), info.year);
   Text(dc, heading, band, DT_CENTER | DT_VCENTER, kTitleText);
@@ -140,4 +140,4 @@ void Paint(const Info& info, HDC dc) {
   SetTextColor(dc, oldColor);
 }
 
-}  // namespace kwmonthcal
+}  // namespace win32compat::monthcal

@@ -16,7 +16,7 @@
 #include "Surface.h"
 #include "Win32Compat.h"
 
-namespace kwgdi {
+namespace win32compat::gdi {
 namespace {
 
 // The largest bitmap made: 2^28 pixels (1 GiB).
@@ -70,20 +70,20 @@ Bitmap* NewBitmap(int width, int height, int bitsPixel) {
   return bitmap;
 }
 
-}  // namespace kwgdi
+}  // namespace win32compat::gdi
 
-using namespace kwgdi;
+using namespace win32compat::gdi;
 
 #define KW_GDI_LOCK std::lock_guard<std::recursive_mutex> kwGdiGuard(Lock())
 
-HBITMAP KwCreateSurface(int width, int height) {
+HBITMAP win32compat::CreateSurface(int width, int height) {
   KW_GDI_LOCK;
   StockBitmap();
   Bitmap* bitmap = NewBitmap(width, height, 32);
   return bitmap ? reinterpret_cast<HBITMAP>(bitmap->handle) : nullptr;
 }
 
-bool KwSurfacePixels(HBITMAP surface, KwPixels* pixels) {
+bool win32compat::SurfacePixels(HBITMAP surface, win32compat::Pixels* pixels) {
   KW_GDI_LOCK;
   Bitmap* bitmap = FindBitmap(surface);
   if (!bitmap || !pixels || bitmap->bitsPixel != 32 || bitmap->bottomUp) return false;

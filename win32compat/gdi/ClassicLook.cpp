@@ -27,7 +27,7 @@
 #include "GdiObjects.h"
 #include "Win32Compat.h"
 
-namespace kwgdi {
+namespace win32compat::gdi {
 namespace {
 
 void Fill(DC* dc, int left, int top, int right, int bottom, COLORREF color) {
@@ -304,9 +304,9 @@ BOOL CaptionButton(DC* dc, const RECT& rect, UINT state) {
 }
 
 }  // namespace
-}  // namespace kwgdi
+}  // namespace win32compat::gdi
 
-using namespace kwgdi;
+using namespace win32compat::gdi;
 
 #define KW_GDI_LOCK std::lock_guard<std::recursive_mutex> kwGdiGuard(Lock())
 

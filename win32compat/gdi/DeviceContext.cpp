@@ -17,7 +17,7 @@
 #include "Surface.h"
 #include "Win32Compat.h"
 
-namespace kwgdi {
+namespace win32compat::gdi {
 
 RECT VisibleOf(const DC* dc) {
   RECT all = {0, 0, dc->bitmap->width, dc->bitmap->height};
@@ -38,13 +38,13 @@ bool TargetOf(DC* dc, Target* target) {
   return true;
 }
 
-}  // namespace kwgdi
+}  // namespace win32compat::gdi
 
-using namespace kwgdi;
+using namespace win32compat::gdi;
 
 #define KW_GDI_LOCK std::lock_guard<std::recursive_mutex> kwGdiGuard(Lock())
 
-HDC KwCreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* clip) {
+HDC win32compat::CreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* clip) {
   KW_GDI_LOCK;
   Bitmap* bitmap = FindBitmap(surface);
   if (!bitmap || bitmap->pendingDelete) return nullptr;
@@ -58,7 +58,7 @@ HDC KwCreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* cli
   return reinterpret_cast<HDC>(Register(dc));
 }
 
-HDC KwCreateScreenDC() {
+HDC win32compat::CreateScreenDC() {
   KW_GDI_LOCK;
   DC* dc = new DC();
   dc->memory = false;

@@ -4,7 +4,7 @@
 // GdiText.cpp (fonts and text) and ClassicLook.cpp. Not part of the window
 // API.
 //
-// Every call takes the one drawing lock (kwgdi::Lock) for its whole run; the
+// Every call takes the one drawing lock (gdi::Lock) for its whole run; the
 // helpers here expect it to be held.
 #ifndef KW_GDI_OBJECTS_H
 #define KW_GDI_OBJECTS_H
@@ -17,7 +17,7 @@
 
 #include "WinGdi.h"
 
-namespace kwgdi {
+namespace win32compat::gdi {
 
 enum class Kind { Bitmap, Brush, Pen, Font, DC };
 
@@ -171,6 +171,6 @@ Brush* ResolveBrush(HBRUSH brush);
 // Fonts (GdiText.cpp): the stock fonts, made once.
 Font* MakeStockFont(int index);
 
-}  // namespace kwgdi
+}  // namespace win32compat::gdi
 
 #endif

@@ -42,7 +42,7 @@
 #include "GdiObjects.h"
 #include "Win32Compat.h"
 
-namespace kwgdi {
+namespace win32compat::gdi {
 
 struct FontFace {
   FT_Face ft = nullptr;  // null: the font file is missing (nothing is drawn)
@@ -494,9 +494,9 @@ Font* MakeStockFont(int index) {
   return font;
 }
 
-}  // namespace kwgdi
+}  // namespace win32compat::gdi
 
-using namespace kwgdi;
+using namespace win32compat::gdi;
 
 #define KW_GDI_LOCK std::lock_guard<std::recursive_mutex> kwGdiGuard(Lock())
 

@@ -24,11 +24,11 @@
 #include "Surface.h"
 #include "Win32Compat.h"
 
-namespace kwgdi {
+namespace win32compat::gdi {
 namespace {
 
 struct Table {
-  kwkernel::HandleTable<Object*> objects;
+  HandleTable<Object*> objects;
   Object* stock[DC_PEN + 1] = {};
   Bitmap* stockBitmap = nullptr;
   Bitmap* screenBitmap = nullptr;
@@ -185,13 +185,13 @@ Brush* ResolveBrush(HBRUSH brush) {
   return FindBrush(brush);
 }
 
-}  // namespace kwgdi
+}  // namespace win32compat::gdi
 
-using namespace kwgdi;
+using namespace win32compat::gdi;
 
 #define KW_GDI_LOCK std::lock_guard<std::recursive_mutex> kwGdiGuard(Lock())
 
-HBRUSH KwCreateSystemBrush(COLORREF color) {
+HBRUSH win32compat::CreateSystemBrush(COLORREF color) {
   KW_GDI_LOCK;
   return reinterpret_cast<HBRUSH>(NewBrush(color, false, true)->handle);
 }

@@ -15,7 +15,7 @@
 #include "GdiObjects.h"
 #include "Win32Compat.h"
 
-namespace kwgdi {
+namespace win32compat::gdi {
 namespace {
 
 uint32_t Rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
@@ -170,9 +170,9 @@ void FillLogical(DC* dc, const RECT& rect, COLORREF color) {
   }
 }
 
-}  // namespace kwgdi
+}  // namespace win32compat::gdi
 
-using namespace kwgdi;
+using namespace win32compat::gdi;
 
 #define KW_GDI_LOCK std::lock_guard<std::recursive_mutex> kwGdiGuard(Lock())
 

@@ -13,7 +13,9 @@
 
 #include "WinGdi.h"
 
-struct KwPixels {
+namespace win32compat {
+
+struct Pixels {
   uint32_t* bits;  // row y starts at bits + y * width
   int width;
   int height;
@@ -22,10 +24,10 @@ struct KwPixels {
 // A new surface of width x height pixels (a bitmap object: DeleteObject
 // releases it, SelectObject puts it into a memory device context), filled
 // with 0. Null when the size is not positive or there is no memory.
-HBITMAP KwCreateSurface(int width, int height);
+HBITMAP CreateSurface(int width, int height);
 // The pixels of a surface or of any 32-bit bitmap the drawing layer made
 // (CreateDIBSection included). False for anything else.
-bool KwSurfacePixels(HBITMAP surface, KwPixels* pixels);
+bool SurfacePixels(HBITMAP surface, Pixels* pixels);
 
 // A device context onto a part of a surface: drawing at logical (0, 0)
 // lands on surface pixel (originX, originY), and nothing outside clip
@@ -33,27 +35,29 @@ bool KwSurfacePixels(HBITMAP surface, KwPixels* pixels);
 // with the defaults of a fresh device context (white brush, black pen, the
 // system font, opaque background mode, black text). DeleteDC releases it;
 // the surface stays.
-HDC KwCreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* clip);
+HDC CreateSurfaceDC(HBITMAP surface, int originX, int originY, const RECT* clip);
 
 // A device context of the screen (GetDC(NULL)): 32 bits deep, so that
 // CreateCompatibleBitmap on it gives a colour bitmap, as on Windows; what is
 // drawn through it lands nowhere. DeleteDC releases it.
-HDC KwCreateScreenDC();
+HDC CreateScreenDC();
 
 // Paints a top-level window (or the top-level window of a child), frame
 // included, and gives its pixels: those of its surface, valid until the
 // window is resized or destroyed (user/Painting.cpp). False when the window
 // is unknown or has no pixels.
-bool KwWindowPixels(HWND window, KwPixels* pixels);
+bool WindowPixels(HWND window, Pixels* pixels);
 
 // Paints a part of the screen (screen coordinates) into canvas, which holds
 // its width x height pixels: every visible top-level window painted, frames
 // included, the younger over the older, on the desktop colour
 // (user/ScreenPicture.cpp). False for an empty area or a null canvas.
-bool KwScreenPixels(const RECT* area, uint32_t* canvas);
+bool ScreenPixels(const RECT* area, uint32_t* canvas);
 
 // A solid brush that DeleteObject leaves alone, as the system colour
 // brushes are (GetSysColorBrush).
-HBRUSH KwCreateSystemBrush(COLORREF color);
+HBRUSH CreateSystemBrush(COLORREF color);
+
+}  // namespace win32compat
 
 #endif

@@ -10,8 +10,11 @@
 //   best driven from its own thread.
 // - A handle that names no live window fails the call as Windows documents:
 //   0, FALSE or null, with the last error ERROR_INVALID_WINDOW_HANDLE
-//   (SendMessageA answers 0). Handles are never reused while the process
-//   runs, so a stale handle stays invalid.
+//   (SendMessageA answers 0). The handle of a destroyed window stays
+//   invalid: its slot in the handle table is used again, oldest freed first
+//   and only once 256 freed slots wait, but under a new generation, so the
+//   same handle comes round again only after 0x7FFF windows have lived in
+//   that slot (kernel/HandleTable.h).
 // - Each thread has one message queue: posted messages first, then WM_PAINT
 //   for windows that need painting, then WM_TIMER for due timers (a timer
 //   message is made only when nothing else waits), as on Windows.

@@ -28,7 +28,7 @@
 #include <thread>
 #include <utility>
 
-namespace kwkernel {
+namespace win32compat {
 
 template <class T>
 class HandleTable {
@@ -173,6 +173,6 @@ class HandleTable {
   std::atomic<Slot*> blocks_[kSlots / kBlockSize] = {};
 };
 
-}  // namespace kwkernel
+}  // namespace win32compat
 
 #endif

@@ -6,10 +6,11 @@
 
 #include <atomic>
 
+namespace win32compat {
 namespace {
 
-std::atomic<win32compat::LogSink> g_sink(nullptr);
-std::atomic<const win32compat::ResourceModule*> g_module(nullptr);
+std::atomic<LogSink> g_sink(nullptr);
+std::atomic<const ResourceModule*> g_module(nullptr);
 
 // Without a sink: one line on standard error.
 void LogToStandardError(const char* function, const char* format, va_list args) {
@@ -20,28 +21,22 @@ void LogToStandardError(const char* function, const char* format, va_list args) 
 
 }  // namespace
 
-namespace win32compat {
-
 void SetLogSink(LogSink sink) { g_sink.store(sink, std::memory_order_release); }
 
 void SetResourceModule(const ResourceModule* module) {
   g_module.store(module, std::memory_order_release);
 }
 
-}  // namespace win32compat
-
-namespace kwhost {
-
 void LogError(const char* function, const char* format, ...) {
-  win32compat::LogSink sink = g_sink.load(std::memory_order_acquire);
+  LogSink sink = g_sink.load(std::memory_order_acquire);
   va_list args;
   va_start(args, format);
   (sink ? sink : &LogToStandardError)(function, format, args);
   va_end(args);
 }
 
-const win32compat::ResourceModule* ResourceModule() {
+const ResourceModule* CurrentResourceModule() {
   return g_module.load(std::memory_order_acquire);
 }
 
-}  // namespace kwhost
+}  // namespace win32compat

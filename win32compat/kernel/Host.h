@@ -5,7 +5,7 @@
 
 #include "Win32CompatHost.h"
 
-namespace kwhost {
+namespace win32compat {
 
 // Writes one error line through the log sink.
 void LogError(const char* function, const char* format, ...)
@@ -15,8 +15,8 @@ void LogError(const char* function, const char* format, ...)
     ;
 
 // The module with resources, or null.
-const win32compat::ResourceModule* ResourceModule();
+const ResourceModule* CurrentResourceModule();
 
-}  // namespace kwhost
+}  // namespace win32compat
 
 #endif

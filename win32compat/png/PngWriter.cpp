@@ -20,7 +20,7 @@ void NoFlush(png_structp) {}
 // libpng reports errors by longjmp; warnings are not worth a word here.
 void Warning(png_structp, png_const_charp) {}
 
-bool Encode(const KwPixels& pixels, std::vector<unsigned char>* out) {
+bool Encode(const win32compat::Pixels& pixels, std::vector<unsigned char>* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -57,7 +57,7 @@ bool Encode(const KwPixels& pixels, std::vector<unsigned char>* out) {
 
 }  // namespace
 
-bool KwEncodePng(const KwPixels& pixels, std::vector<unsigned char>* png) {
+bool KwEncodePng(const win32compat::Pixels& pixels, std::vector<unsigned char>* png) {
   if (!png) return false;
   png->clear();
   if (!pixels.bits || pixels.width <= 0 || pixels.height <= 0 ||
@@ -72,7 +72,7 @@ bool KwEncodePng(const KwPixels& pixels, std::vector<unsigned char>* png) {
   return true;
 }
 
-bool KwWritePng(const char* path, const KwPixels& pixels) {
+bool KwWritePng(const char* path, const win32compat::Pixels& pixels) {
   std::vector<unsigned char> png;
   if (!path || !KwEncodePng(pixels, &png)) return false;
   FILE* file = fopen(path, "wb");
@@ -84,16 +84,16 @@ bool KwWritePng(const char* path, const KwPixels& pixels) {
 }
 
 int KwSaveWindowPng(HWND window, const char* path) {
-  KwPixels pixels;
-  if (!path || !KwWindowPixels(window, &pixels)) return 0;
+  win32compat::Pixels pixels;
+  if (!path || !win32compat::WindowPixels(window, &pixels)) return 0;
   return KwWritePng(path, pixels) ? 1 : 0;
 }
 
 int KwSaveScreenPng(const RECT* area, const char* path) {
   if (!area || !path || area->right <= area->left || area->bottom <= area->top) return 0;
-  KwPixels picture = {nullptr, area->right - area->left, area->bottom - area->top};
+  win32compat::Pixels picture = {nullptr, area->right - area->left, area->bottom - area->top};
   std::vector<uint32_t> canvas(static_cast<size_t>(picture.width) * picture.height);
   picture.bits = canvas.data();
-  if (!KwScreenPixels(area, picture.bits)) return 0;
+  if (!win32compat::ScreenPixels(area, picture.bits)) return 0;
   return KwWritePng(path, picture) ? 1 : 0;
 }

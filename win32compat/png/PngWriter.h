@@ -18,22 +18,22 @@
 // The PNG encoding of pixels into png (replacing its contents). False, with
 // png empty, when the pixels are not a valid picture (null bits, a size not
 // positive) or libpng fails.
-bool KwEncodePng(const KwPixels& pixels, std::vector<unsigned char>* png);
+bool KwEncodePng(const win32compat::Pixels& pixels, std::vector<unsigned char>* png);
 
 // Writes pixels to path as a PNG, replacing the file. False when the
 // picture cannot be encoded or the file cannot be written completely (a
 // partly written file is removed).
-bool KwWritePng(const char* path, const KwPixels& pixels);
+bool KwWritePng(const char* path, const win32compat::Pixels& pixels);
 
 // Paints a top-level window (or the top-level window of a child), frame
-// included, and writes its pixels to path as a PNG (KwWindowPixels).
+// included, and writes its pixels to path as a PNG (win32compat::WindowPixels).
 // Returns 1 on success, 0 when the window is unknown, has no pixels or the
 // file cannot be written.
 int KwSaveWindowPng(HWND window, const char* path);
 
 // Writes a part of the screen (screen coordinates) to path as a PNG: every
 // visible top-level window painted, frames included, the younger over the
-// older, on the desktop colour (KwScreenPixels). Returns 1 on
+// older, on the desktop colour (win32compat::ScreenPixels). Returns 1 on
 // success, 0 for an empty area or when the file cannot be written.
 int KwSaveScreenPng(const RECT* area, const char* path);
 

@@ -20,7 +20,9 @@
 #include "ControlSupport.h"
 #include "Controls.h"
 
-namespace kwbutton {
+namespace win32compat {
+
+namespace button {
 
 DWORD StyleOf(const Info& info) { return static_cast<DWORD>(GetWindowLongA(info.self, GWL_STYLE)); }
 UINT TypeOf(const Info& info) { return StyleOf(info) & BS_TYPEMASK; }
@@ -39,18 +41,18 @@ bool HasCheck(UINT type) {
   }
 }
 
-}  // namespace kwbutton
+}  // namespace button
 
 namespace {
 
-using kwbutton::HasCheck;
-using kwbutton::Info;
-using kwbutton::kTracking;
-using kwbutton::StyleOf;
-using kwbutton::TypeOf;
+using button::HasCheck;
+using button::Info;
+using button::kTracking;
+using button::StyleOf;
+using button::TypeOf;
 
 // The notifications: WM_COMMAND codes, some only with BS_NOTIFY.
-void Notify(const Info& info, int code) { kwctl::CommandNotify(info.self, code); }
+void Notify(const Info& info, int code) { CommandNotify(info.self, code); }
 void NotifyIfAsked(const Info& info, int code) {
   if (StyleOf(info) & BS_NOTIFY) Notify(info, code);
 }
@@ -81,7 +83,7 @@ void Press(Info* info) {
   HWND wnd = info->self;
   SetCapture(wnd);
   SetFocus(wnd);
-  if (!kwctl::Alive(wnd, info)) return;  // focus handlers may have run
+  if (!Alive(wnd, info)) return;  // focus handlers may have run
   info->state |= kTracking;
   SetPushed(*info, true);
 }
@@ -92,9 +94,9 @@ void Release(Info* info, bool clicked) {
   info->state &= ~kTracking;
   SetPushed(*info, false);
   if (GetCapture() == wnd) ReleaseCapture();
-  if (!clicked || !kwctl::Alive(wnd, info)) return;
+  if (!clicked || !Alive(wnd, info)) return;
   ToggleOnClick(*info);
-  if (kwctl::Alive(wnd, info)) Notify(*info, BN_CLICKED);
+  if (Alive(wnd, info)) Notify(*info, BN_CLICKED);
 }
 
 // ---------------------------------------------------------------------------
@@ -103,7 +105,7 @@ void Release(Info* info, bool clicked) {
 LRESULT Button_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
   Info* info = new Info();
   info->self = wnd;
-  kwctl::SetInfo(wnd, info);
+  SetInfo(wnd, info);
   return DefWindowProcA(wnd, WM_NCCREATE, wParam, lParam);
 }
 
@@ -127,13 +129,13 @@ LRESULT Button_OnNcHitTest(const Info& info, WPARAM wParam, LPARAM lParam) {
 LRESULT Button_OnPaint(const Info& info) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(info.self, &ps);
-  if (dc) kwbutton::Paint(info, dc);
+  if (dc) button::Paint(info, dc);
   EndPaint(info.self, &ps);
   return 0;
 }
 
 LRESULT Button_OnPrintClient(const Info& info, WPARAM wParam) {
-  if (wParam) kwbutton::Paint(info, reinterpret_cast<HDC>(wParam));
+  if (wParam) button::Paint(info, reinterpret_cast<HDC>(wParam));
   return 0;
 }
 
@@ -165,7 +167,7 @@ LRESULT Button_OnKillFocus(Info* info) {
   HWND wnd = info->self;
   info->state &= ~BST_FOCUS;
   NotifyIfAsked(*info, BN_KILLFOCUS);
-  if (!kwctl::Alive(wnd, info)) return 0;
+  if (!Alive(wnd, info)) return 0;
   if (info->state & kTracking) Release(info, false);
   InvalidateRect(wnd, nullptr, FALSE);
   return 0;
@@ -188,14 +190,14 @@ LRESULT Button_OnLButtonDown(Info* info) {
 }
 
 LRESULT Button_OnLButtonUp(Info* info, LPARAM lParam) {
-  if (info->state & kTracking) Release(info, kwctl::Inside(info->self, lParam));
+  if (info->state & kTracking) Release(info, Inside(info->self, lParam));
   return 0;
 }
 
 // While the button is held, it looks pushed only with the mouse over it.
 LRESULT Button_OnMouseMove(Info* info, LPARAM lParam) {
   if (!(info->state & kTracking) || GetCapture() != info->self) return 0;
-  bool inside = kwctl::Inside(info->self, lParam);
+  bool inside = Inside(info->self, lParam);
   if (inside != ((info->state & BST_PUSHED) != 0)) SetPushed(*info, inside);
   return 0;
 }
@@ -269,13 +271,13 @@ LRESULT Button_OnSetImage(Info* info, WPARAM type, LPARAM image) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
+  Info* info = InfoOf<Info>(wnd);
   if (!info) {
     if (msg == WM_NCCREATE) return Button_OnNcCreate(wnd, wParam, lParam);
     return DefWindowProcA(wnd, msg, wParam, lParam);
   }
   switch (msg) {
-    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
+    case WM_NCDESTROY: return FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return Button_OnGetDlgCode(*info);
     case WM_NCHITTEST: return Button_OnNcHitTest(*info, wParam, lParam);
     case WM_ERASEBKGND: return 1;
@@ -308,11 +310,13 @@ LRESULT CALLBACK ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void KwRegisterButtonClass() {
+void RegisterButtonClass() {
   WNDCLASSA wc = {};
   wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
   wc.lpfnWndProc = ButtonProc;
-  wc.cbWndExtra = kwctl::kInfoBytes;
+  wc.cbWndExtra = kInfoBytes;
   wc.lpszClassName = "Button";
   RegisterClassA(&wc);
 }
+
+}  // namespace win32compat

@@ -6,7 +6,7 @@
 
 #include "Win32Compat.h"
 
-namespace kwbutton {
+namespace win32compat::button {
 
 // Held down by the mouse or the Space key (shows in BM_GETSTATE, as in Wine).
 constexpr UINT kTracking = 0x40;
@@ -27,6 +27,6 @@ bool HasCheck(UINT type);
 // drawn button is drawn by its parent (WM_DRAWITEM).
 void Paint(const Info& info, HDC dc);
 
-}  // namespace kwbutton
+}  // namespace win32compat::button
 
 #endif

@@ -13,7 +13,7 @@
 #include "ControlDrawing.h"
 #include "ControlSupport.h"
 
-namespace kwbutton {
+namespace win32compat::button {
 namespace {
 
 bool DrawnAsPush(const Info& info) {
@@ -81,7 +81,7 @@ void DrawImage(HDC dc, HANDLE image, const RECT& clip, int shift, bool disabled)
 void DrawLabel(HDC dc, const std::string& text, RECT area, UINT format, bool disabled) {
   if (text.empty()) return;
   if (disabled) {
-    kwctl::DrawEmbossedText(dc, text.c_str(), static_cast<int>(text.size()), area, format);
+    DrawEmbossedText(dc, text.c_str(), static_cast<int>(text.size()), area, format);
     return;
   }
   SetBkMode(dc, TRANSPARENT);
@@ -97,7 +97,7 @@ void PaintPush(const Info& info, HDC dc) {
   bool disabled = !IsWindowEnabled(wnd);
   bool pushed = (info.state & BST_PUSHED) != 0;
   bool checked = HasCheck(style & BS_TYPEMASK) && (info.state & 3) != 0;
-  HBRUSH brush = kwctl::ParentBrush(wnd, dc, WM_CTLCOLORBTN, COLOR_BTNFACE);
+  HBRUSH brush = ParentBrush(wnd, dc, WM_CTLCOLORBTN, COLOR_BTNFACE);
   FillRect(dc, &rc, brush);
   if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
     FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
@@ -153,7 +153,7 @@ void PaintCheck(const Info& info, HDC dc) {
   DWORD style = StyleOf(info);
   UINT type = style & BS_TYPEMASK;
   bool disabled = !IsWindowEnabled(wnd);
-  HBRUSH brush = kwctl::ParentBrush(wnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+  HBRUSH brush = ParentBrush(wnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
   FillRect(dc, &rc, brush);
   bool leftText = (style & BS_LEFTTEXT) != 0;
   // The label's line, and the box one pixel above it (not above the top).
@@ -201,7 +201,7 @@ void PaintGroup(const Info& info, HDC dc) {
   HWND wnd = info.self;
   RECT rc;
   GetClientRect(wnd, &rc);
-  HBRUSH brush = kwctl::ParentBrush(wnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+  HBRUSH brush = ParentBrush(wnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   RECT frame = rc;
@@ -223,7 +223,7 @@ void PaintGroup(const Info& info, HDC dc) {
 
 void Paint(const Info& info, HDC dc) {
   HWND wnd = info.self;
-  kwctl::FontScope font(dc, info.font);
+  FontScope font(dc, info.font);
   int oldMode = GetBkMode(dc);
   COLORREF oldColor = GetTextColor(dc);
   UINT type = TypeOf(info);
@@ -244,7 +244,7 @@ void Paint(const Info& info, HDC dc) {
     dis.hwndItem = wnd;
     dis.hDC = dc;
     GetClientRect(wnd, &dis.rcItem);
-    kwctl::SendToParent(wnd, WM_DRAWITEM, dis.CtlID, &dis);
+    SendToParent(wnd, WM_DRAWITEM, dis.CtlID, &dis);
   } else {
     PaintPush(info, dc);
   }
@@ -252,4 +252,4 @@ void Paint(const Info& info, HDC dc) {
   SetTextColor(dc, oldColor);
 }
 
-}  // namespace kwbutton
+}  // namespace win32compat::button

@@ -18,7 +18,7 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 struct ClassTable {
@@ -54,14 +54,14 @@ void EnsureSystemClasses() {
     dialog.cbWndExtra = DLGWINDOWEXTRA;
     dialog.lpszClassName = "#32770";
     RegisterClassA(&dialog);
-    KwRegisterSystemControls();
-    KwRegisterStaticClass();
+    RegisterSystemControls();
+    RegisterStaticClass();
   });
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 ||
@@ -119,7 +119,7 @@ BOOL GetClassInfoA(HINSTANCE, LPCSTR name, WNDCLASSA* wc) {
 }
 
 int GetClassNameA(HWND handle, LPSTR name, int size) {
-  WindowPtr w = Check(handle);
+  WindowPtr w = HoldWindow(handle, Missing::kSetError);
   if (!w || !name || size <= 0) return 0;
   int n = std::min((int)w->cls->name.size(), size - 1);
   memcpy(name, w->cls->name.data(), n);

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace kwctl {
+namespace win32compat {
 
 void PaintFlatClientEdge(HWND window) {
   HDC dc = GetWindowDC(window);
@@ -42,4 +42,4 @@ void DrawEmbossedText(HDC dc, const char* text, int length, RECT rect, UINT form
   SetBkMode(dc, oldMode);
 }
 
-}  // namespace kwctl
+}  // namespace win32compat

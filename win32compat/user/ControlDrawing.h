@@ -7,7 +7,7 @@
 
 #include "Win32Compat.h"
 
-namespace kwctl {
+namespace win32compat {
 
 // The grey of the flat frame and of the rounded boxes Wine 8 draws.
 constexpr COLORREF kFlatFrameGrey = RGB(174, 174, 174);
@@ -25,6 +25,6 @@ void DrawGreyPicture(HDC dc, int left, int top, const char* const* rows, int hei
 // then in the shadow colour in place. format as for DrawTextA.
 void DrawEmbossedText(HDC dc, const char* text, int length, RECT rect, UINT format);
 
-}  // namespace kwctl
+}  // namespace win32compat
 
 #endif

@@ -17,7 +17,7 @@
 
 #include "Win32Compat.h"
 
-namespace kwctl {
+namespace win32compat {
 
 constexpr int kInfoBytes = sizeof(void*);
 
@@ -158,13 +158,14 @@ inline bool Inside(HWND window, LPARAM point) {
   return PtInRect(&rc, pt) != FALSE;
 }
 
-}  // namespace kwctl
 
 // One registration per control file; Controls.h's two calls use them.
-void KwRegisterButtonClass();
-void KwRegisterListBoxClass();
-void KwRegisterListViewClass();
-void KwRegisterDateTimePickerClass();
-void KwRegisterMonthCalClass();
+void RegisterButtonClass();
+void RegisterListBoxClass();
+void RegisterListViewClass();
+void RegisterDateTimePickerClass();
+void RegisterMonthCalClass();
+
+}  // namespace win32compat
 
 #endif

@@ -8,9 +8,13 @@
 #ifndef KW_CONTROLS_H
 #define KW_CONTROLS_H
 
-void KwRegisterSystemControls();
-void KwRegisterCommonControls();
+namespace win32compat {
+
+void RegisterSystemControls();
+void RegisterCommonControls();
 // "Static" (Static.cpp), registered with the dialog class.
-void KwRegisterStaticClass();
+void RegisterStaticClass();
+
+}  // namespace win32compat
 
 #endif

@@ -15,7 +15,7 @@
 
 #include "DialogInfo.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 // Whether the dialog procedure's own answer is the message's result (for
@@ -60,7 +60,7 @@ bool CallDialogProc(WindowRef* w, UINT message, WPARAM wParam, LPARAM lParam, LR
   uint64_t removals = g_windowRemovals.load(std::memory_order_acquire);
   INT_PTR handled = proc(dialog, message, wParam, lParam);
   // Unless some window went meanwhile, the dialog is still there.
-  if (g_windowRemovals.load(std::memory_order_acquire) != removals) *w = Look(dialog);
+  if (g_windowRemovals.load(std::memory_order_acquire) != removals) *w = BorrowWindow(dialog);
   if (!*w) {
     *result = handled;
     return true;
@@ -175,12 +175,12 @@ LRESULT OnNcDestroy(Window* w, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowRef w = Look(dialog);
+  WindowRef w = BorrowWindow(dialog);
   if (!w) return 0;
   LRESULT answer;
   if (CallDialogProc(&w, message, wParam, lParam, &answer)) return answer;

@@ -24,7 +24,7 @@
 
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 LRESULT OnNcCreate(Window* w, LPARAM lParam) {
@@ -195,11 +195,11 @@ LRESULT OnNotifyFormat(LPARAM lParam) {
 }
 
 }  // namespace
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
-namespace kwwm {
+namespace win32compat {
 
 LRESULT DefaultWindowProc(WindowRef& w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -233,9 +233,9 @@ LRESULT DefaultWindowProc(WindowRef& w, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowRef w = Look(window);
+  WindowRef w = BorrowWindow(window);
   return w ? DefaultWindowProc(w, message, wParam, lParam) : 0;
 }

@@ -35,9 +35,9 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 
-const kwrc::Script* EmbeddedScript();  // Resources.cpp
+const rc::Script* EmbeddedScript();  // Resources.cpp
 bool ResourceIdOf(HINSTANCE instance, LPCSTR name, int* id);
 
 namespace {
@@ -79,7 +79,7 @@ std::string NameOrOrdinal(const WORD*& p, const WORD* end, int* ordinal) {
 }
 
 // Reads a classic DLGTEMPLATE; extended templates are not read.
-bool FromMemory(const DLGTEMPLATE* t, kwrc::Dialog* d) {
+bool FromMemory(const DLGTEMPLATE* t, rc::Dialog* d) {
   if (!t) return false;
   const WORD* p = reinterpret_cast<const WORD*>(t);
   if (p[0] == 1 && p[1] == 0xFFFF) return false;  // DLGTEMPLATEEX
@@ -105,7 +105,7 @@ bool FromMemory(const DLGTEMPLATE* t, kwrc::Dialog* d) {
   for (int i = 0; i < t->cdit; ++i) {
     p = reinterpret_cast<const WORD*>((reinterpret_cast<uintptr_t>(p) + 3) & ~uintptr_t(3));
     const DLGITEMTEMPLATE* item = reinterpret_cast<const DLGITEMTEMPLATE*>(p);
-    kwrc::Control c;
+    rc::Control c;
     c.style = item->style;
     c.exStyle = item->dwExtendedStyle;
     c.x = item->x;
@@ -124,17 +124,17 @@ bool FromMemory(const DLGTEMPLATE* t, kwrc::Dialog* d) {
   return true;
 }
 
-const kwrc::Dialog* FromResources(HINSTANCE instance, LPCSTR name) {
+const rc::Dialog* FromResources(HINSTANCE instance, LPCSTR name) {
   int id;
   if (!ResourceIdOf(instance, name, &id)) return nullptr;
-  const kwrc::Script* script = EmbeddedScript();
-  const kwrc::Dialog* d = script && id >= 0 ? script->FindDialog(id) : nullptr;
+  const rc::Script* script = EmbeddedScript();
+  const rc::Dialog* d = script && id >= 0 ? script->FindDialog(id) : nullptr;
   if (!d) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
   return d;
 }
 
 // The template font and its base units, as Windows measures them.
-void MeasureFont(const kwrc::Dialog& t, DialogInfo* info) {
+void MeasureFont(const rc::Dialog& t, DialogInfo* info) {
   info->baseX = kSystemBaseX;
   info->baseY = kSystemBaseY;
   if (!(t.style & DS_SETFONT)) return;
@@ -160,10 +160,10 @@ void MeasureFont(const kwrc::Dialog& t, DialogInfo* info) {
   DeleteDC(dc);
 }
 
-HWND Build(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc, LPARAM param,
+HWND Build(HINSTANCE instance, const rc::Dialog& t, HWND owner, DLGPROC proc, LPARAM param,
            bool modal) {
   if (owner) {
-    WindowPtr o = Check(owner);
+    WindowPtr o = HoldWindow(owner, Missing::kSetError);
     if (!o) return nullptr;
     owner = Root(o.get())->handle;
   }
@@ -202,14 +202,14 @@ HWND Build(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc, 
     if (info->ownFont) DeleteObject(info->font);
     return nullptr;
   }
-  WindowPtr w = Find(dlg);
+  WindowPtr w = HoldWindow(dlg);
   SetWindowLongPtrA(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
   DialogInfo* kept = info.get();
   w->dialog = std::move(info);
   if (kept->font) SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(kept->font), 0);
 
-  for (const kwrc::Control& c : t.controls) {
-    if (!Find(dlg)) return nullptr;
+  for (const rc::Control& c : t.controls) {
+    if (!HoldWindow(dlg)) return nullptr;
     DWORD cStyle = c.style;
     DWORD cEx = c.exStyle | WS_EX_NOPARENTNOTIFY;
     if (cStyle & WS_BORDER) {
@@ -224,7 +224,7 @@ HWND Build(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc, 
         reinterpret_cast<HMENU>((uintptr_t)(WORD)c.id), instance, nullptr);
     if (!control) {
       if (style & DS_NOFAILCREATE) continue;
-      kwhost::LogError("DialogBoxParamA", "Control %d of class %s not created", c.id,
+      LogError("DialogBoxParamA", "Control %d of class %s not created", c.id,
                        c.className.c_str());
       DestroyWindow(dlg);
       return nullptr;
@@ -235,22 +235,22 @@ HWND Build(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc, 
       kept->defLook = control;
     }
   }
-  if (!Find(dlg)) return nullptr;
+  if (!HoldWindow(dlg)) return nullptr;
   HWND first = FirstTabStop(dlg);
   if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first &&
-      Find(first)) {
+      HoldWindow(first)) {
     SetFocus(first);
   }
-  if (!Find(dlg)) return nullptr;
+  if (!HoldWindow(dlg)) return nullptr;
   if (!modal && (style & WS_VISIBLE) && !kept->ended) ShowWindow(dlg, SW_SHOWNORMAL);
   return dlg;
 }
 
-INT_PTR RunModal(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC proc,
+INT_PTR RunModal(HINSTANCE instance, const rc::Dialog& t, HWND owner, DLGPROC proc,
                  LPARAM param) {
   HWND root = nullptr;
   if (owner) {
-    WindowPtr o = Check(owner);
+    WindowPtr o = HoldWindow(owner, Missing::kSetError);
     if (!o) return -1;
     root = Root(o.get())->handle;
   }
@@ -264,12 +264,12 @@ INT_PTR RunModal(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC 
     if (disabled) EnableWindow(root, TRUE);
     return -1;
   }
-  WindowPtr w = Find(dlg);
+  WindowPtr w = HoldWindow(dlg);
   DialogInfo* info = w->dialog.get();
   if (disabled) info->disabledOwner = root;
   if (!info->ended) ShowWindow(dlg, SW_SHOWNORMAL);
   bool idle = false;
-  while (Find(dlg) && !info->ended) {
+  while (HoldWindow(dlg) && !info->ended) {
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       idle = false;
@@ -291,17 +291,17 @@ INT_PTR RunModal(HINSTANCE instance, const kwrc::Dialog& t, HWND owner, DLGPROC 
     Presenter::Flush(w.get());
     WaitForWork(-1);
   }
-  INT_PTR result = Find(dlg) ? info->result : 0;
-  if (Find(dlg)) {
+  INT_PTR result = HoldWindow(dlg) ? info->result : 0;
+  if (HoldWindow(dlg)) {
     if (info->disabledOwner) {
       EnableWindow(info->disabledOwner, TRUE);
       info->disabledOwner = nullptr;
     }
     DestroyWindow(dlg);
-  } else if (disabled && Find(root)) {
+  } else if (disabled && HoldWindow(root)) {
     EnableWindow(root, TRUE);
   }
-  if (root && Find(root) && GetActiveWindow() == nullptr) SetActiveWindow(root);
+  if (root && HoldWindow(root) && GetActiveWindow() == nullptr) SetActiveWindow(root);
   return result;
 }
 
@@ -352,10 +352,10 @@ bool Headless(const char* what, LPCSTR name) {
   if (Presenter::Available() || ThreadHasTimers()) return false;
   ULONG_PTR value = reinterpret_cast<ULONG_PTR>(name);
   if (name && (value >> 16) == 0)
-    kwhost::LogError(what, "Dialog template %u not shown: there is no window system",
+    LogError(what, "Dialog template %u not shown: there is no window system",
                      (unsigned)value);
   else
-    kwhost::LogError(what, "Dialog template not shown: there is no window system");
+    LogError(what, "Dialog template not shown: there is no window system");
   SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
   return true;
 }
@@ -367,7 +367,7 @@ void SetDefaultLook(Window* dlg, DialogInfo* info, HWND button) {
   if (info->defLook == button) return;
   HWND old = info->defLook;
   info->defLook = button;
-  if (old && Find(old) && IsChild(dlg->handle, old)) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (old && HoldWindow(old) && IsChild(dlg->handle, old)) SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   if (button) SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
@@ -392,7 +392,7 @@ void MoveFocus(Window* dialog, HWND to) {
   DialogInfo* info = dialog->dialog.get();
   if (!to || !IsChild(dialog->handle, to)) return;
   SetFocus(to);
-  if (!info || !Find(to) || GetFocus() != to) return;
+  if (!info || !HoldWindow(to) || GetFocus() != to) return;
   if (IsPushButton(to)) {
     SetDefaultLook(dialog, info, to);
   } else {
@@ -402,13 +402,13 @@ void MoveFocus(Window* dialog, HWND to) {
   }
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM init) {
   if (Headless("DialogBoxParamA", name)) return -1;
-  const kwrc::Dialog* t = FromResources(instance, name);
+  const rc::Dialog* t = FromResources(instance, name);
   if (!t) return -1;
   return RunModal(instance, *t, parent, proc, init);
 }
@@ -416,7 +416,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent,
                                 DLGPROC proc, LPARAM init) {
   if (Headless("DialogBoxIndirectParamA", nullptr)) return -1;
-  kwrc::Dialog t;
+  rc::Dialog t;
   if (!FromMemory(dialogTemplate, &t)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
@@ -425,13 +425,13 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTempla
 }
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM init) {
-  const kwrc::Dialog* t = FromResources(instance, name);
+  const rc::Dialog* t = FromResources(instance, name);
   return t ? Build(instance, *t, parent, proc, init, false) : nullptr;
 }
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent,
                                 DLGPROC proc, LPARAM init) {
-  kwrc::Dialog t;
+  rc::Dialog t;
   if (!FromMemory(dialogTemplate, &t)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -440,7 +440,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTempla
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
-  WindowPtr w = Check(dialog);
+  WindowPtr w = HoldWindow(dialog, Missing::kSetError);
   if (!w) return FALSE;
   DialogInfo* info = w->dialog.get();
   if (!info) {
@@ -455,7 +455,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     if (GetActiveWindow() == dialog) SetActiveWindow(info->disabledOwner);
     info->disabledOwner = nullptr;
   }
-  if (Find(dialog))
+  if (HoldWindow(dialog))
     SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return TRUE;
@@ -463,7 +463,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (!msg || !dialog) return FALSE;
-  WindowPtr d = Find(dialog);
+  WindowPtr d = HoldWindow(dialog);
   if (!d) return FALSE;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
   if (msg->message == WM_KEYDOWN) {
@@ -558,7 +558,7 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
 }
 
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
-  WindowPtr w = Check(dialog);
+  WindowPtr w = HoldWindow(dialog, Missing::kSetError);
   if (!w || !rect) return FALSE;
   DialogInfo* info = w->dialog.get();
   if (!info) {
@@ -575,13 +575,13 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
 LONG GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  WindowPtr d = Check(dialog);
+  WindowPtr d = HoldWindow(dialog, Missing::kSetError);
   if (!d) return nullptr;
   std::vector<Window*> items;
   for (Window* c : d->children)
     if (Usable(c) && (c->style & WS_TABSTOP)) items.push_back(c);
   if (items.empty()) return control;
-  WindowPtr from = control ? Find(control) : nullptr;
+  WindowPtr from = control ? HoldWindow(control) : nullptr;
   auto& all = d->children;
   if (!from || from->parent != d.get()) return previous ? items.back()->handle : items.front()->handle;
   auto at = std::find(all.begin(), all.end(), from.get());
@@ -594,11 +594,11 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-  WindowPtr d = Check(dialog);
+  WindowPtr d = HoldWindow(dialog, Missing::kSetError);
   if (!d) return nullptr;
   auto& all = d->children;
   if (all.empty()) return nullptr;
-  WindowPtr from = control ? Find(control) : nullptr;
+  WindowPtr from = control ? HoldWindow(control) : nullptr;
   if (!from || from->parent != d.get()) return all.front()->handle;
   size_t index = std::find(all.begin(), all.end(), from.get()) - all.begin();
   size_t n = all.size();

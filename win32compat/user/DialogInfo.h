@@ -6,7 +6,7 @@
 
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 
 struct DialogInfo {
   HFONT font = nullptr;
@@ -37,6 +37,6 @@ void MoveFocus(Window* dialog, HWND to);
 // dialog, what logs one error and is true.
 bool Headless(const char* what, LPCSTR name);
 
-}  // namespace kwwm
+}  // namespace win32compat
 
 #endif

@@ -17,7 +17,7 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 thread_local HWND t_focus = nullptr;
@@ -26,7 +26,7 @@ thread_local HWND t_capture = nullptr;
 
 bool HolderInside(HWND holder, const Window* w) {
   if (!holder) return false;
-  WindowPtr h = Find(holder);
+  WindowPtr h = HoldWindow(holder);
   return h && Inside(h.get(), w);
 }
 
@@ -35,10 +35,10 @@ bool HolderInside(HWND holder, const Window* w) {
 void ChangeFocus(HWND to) {
   HWND from = t_focus;
   if (from == to) return;
-  if (from && Find(from)) CallHandle(from, WM_KILLFOCUS, reinterpret_cast<WPARAM>(to), 0);
+  if (from && HoldWindow(from)) CallHandle(from, WM_KILLFOCUS, reinterpret_cast<WPARAM>(to), 0);
   t_focus = to;
   if (to) {
-    WindowPtr w = Find(to);
+    WindowPtr w = HoldWindow(to);
     if (!w) {
       t_focus = nullptr;
       return;
@@ -51,7 +51,7 @@ void Activate(HWND handle) {
   if (t_active == handle) return;
   HWND previous = t_active;
   if (previous) {
-    WindowPtr old = Find(previous);
+    WindowPtr old = HoldWindow(previous);
     if (old) {
       old->active = false;
       Call(old.get(), WM_NCACTIVATE, FALSE, 0);
@@ -59,7 +59,7 @@ void Activate(HWND handle) {
     }
   }
   t_active = handle;
-  WindowPtr w = Find(handle);
+  WindowPtr w = HoldWindow(handle);
   if (!w) {
     t_active = nullptr;
     if (t_focus) ChangeFocus(nullptr);
@@ -71,7 +71,7 @@ void Activate(HWND handle) {
   Call(w.get(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(previous));
   // A window that takes no focus for itself gets it (DefWindowProcA does
   // this in Windows' WM_ACTIVATE handling).
-  WindowPtr focus = Find(t_focus);
+  WindowPtr focus = HoldWindow(t_focus);
   if (!focus || Root(focus.get()) != w.get()) {
     if (t_active == handle) ChangeFocus(handle);
   }
@@ -83,13 +83,13 @@ void LetGoOfInput(Window* w) {
   if (t_active == w->handle) {
     w->active = false;
     t_active = nullptr;
-    if (w->owner && Find(w->owner)) Activate(w->owner);
+    if (w->owner && HoldWindow(w->owner)) Activate(w->owner);
   }
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 HWND SetFocus(HWND window) {
   HWND previous = t_focus;
@@ -97,7 +97,7 @@ HWND SetFocus(HWND window) {
     ChangeFocus(nullptr);
     return previous;
   }
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return nullptr;
   if (w->thread != GetCurrentThreadId()) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -107,20 +107,20 @@ HWND SetFocus(HWND window) {
   // focus on Windows; only its top-level window is activated first.
   Window* root = Root(w.get());
   if (t_active != root->handle) Activate(root->handle);
-  if (!Find(window)) return nullptr;
+  if (!HoldWindow(window)) return nullptr;
   if (t_focus != window) ChangeFocus(window);
   return previous;
 }
 
 HWND GetFocus(void) {
-  if (t_focus && !Find(t_focus)) t_focus = nullptr;
+  if (t_focus && !HoldWindow(t_focus)) t_focus = nullptr;
   return t_focus;
 }
 
 HWND SetActiveWindow(HWND window) {
   HWND previous = t_active;
   if (window) {
-    WindowPtr w = Check(window);
+    WindowPtr w = HoldWindow(window, Missing::kSetError);
     if (!w) return nullptr;
     window = Root(w.get())->handle;
   }
@@ -129,12 +129,12 @@ HWND SetActiveWindow(HWND window) {
 }
 
 HWND GetActiveWindow(void) {
-  if (t_active && !Find(t_active)) t_active = nullptr;
+  if (t_active && !HoldWindow(t_active)) t_active = nullptr;
   return t_active;
 }
 
 BOOL SetForegroundWindow(HWND window) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   Activate(Root(w.get())->handle);
   return TRUE;
@@ -144,11 +144,11 @@ HWND GetForegroundWindow(void) { return GetActiveWindow(); }
 
 HWND SetCapture(HWND window) {
   HWND previous = t_capture;
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return nullptr;
   if (previous == window) return previous;
   t_capture = window;
-  if (previous && Find(previous))
+  if (previous && HoldWindow(previous))
     CallHandle(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
   return previous;
 }
@@ -156,11 +156,11 @@ HWND SetCapture(HWND window) {
 BOOL ReleaseCapture(void) {
   HWND previous = t_capture;
   t_capture = nullptr;
-  if (previous && Find(previous)) CallHandle(previous, WM_CAPTURECHANGED, 0, 0);
+  if (previous && HoldWindow(previous)) CallHandle(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
 
 HWND GetCapture(void) {
-  if (t_capture && !Find(t_capture)) t_capture = nullptr;
+  if (t_capture && !HoldWindow(t_capture)) t_capture = nullptr;
   return t_capture;
 }

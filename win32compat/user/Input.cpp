@@ -33,7 +33,7 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 std::mutex g_cursorLock;
@@ -103,17 +103,17 @@ WPARAM MouseKeys() {
 WindowPtr PointerTarget(POINT screen, LRESULT* hit) {
   if (HWND capture = GetCapture()) {
     *hit = HTCLIENT;
-    return Find(capture);
+    return HoldWindow(capture);
   }
-  WindowPtr w = Find(WindowFromPoint(screen));
+  WindowPtr w = HoldWindow(WindowFromPoint(screen));
   // A disabled child's input goes to its parent; a disabled top-level
   // window (the owner of a modal dialog) takes none.
-  while (w && (w->style & WS_DISABLED) && w->parent) w = Find(w->parent->handle);
+  while (w && (w->style & WS_DISABLED) && w->parent) w = HoldWindow(w->parent->handle);
   if (!w || (w->style & WS_DISABLED)) return nullptr;
   for (Window* p = w->parent; p; p = p->parent)
     if (p->style & WS_DISABLED) return nullptr;
   *hit = Call(w.get(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
-  if (*hit == HTNOWHERE || *hit == HTERROR || *hit == HTTRANSPARENT || !Find(w->handle))
+  if (*hit == HTNOWHERE || *hit == HTERROR || *hit == HTTRANSPARENT || !HoldWindow(w->handle))
     return nullptr;
   return w;
 }
@@ -126,9 +126,9 @@ bool ActivateByPress(Window* w, LRESULT hit, UINT message) {
   HWND handle = w->handle;
   LRESULT answer = Call(w, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->handle),
                         MAKELPARAM(hit, message));
-  if (!Find(handle)) return false;
+  if (!HoldWindow(handle)) return false;
   if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) SetActiveWindow(root->handle);
-  return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT && Find(handle);
+  return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT && HoldWindow(handle);
 }
 
 bool IsDoubleClick(const Window* w, UINT message, WPARAM hit, const MSG& raw) {
@@ -145,7 +145,7 @@ bool IsDoubleClick(const Window* w, UINT message, WPARAM hit, const MSG& raw) {
 // it holds the capture, else that of the window under the point.
 DWORD PointerThread(POINT screen) {
   if (GetCapture()) return GetCurrentThreadId();
-  WindowPtr w = Find(WindowFromPoint(screen));
+  WindowPtr w = HoldWindow(WindowFromPoint(screen));
   return w ? w->thread : GetCurrentThreadId();
 }
 
@@ -197,7 +197,7 @@ void QueueKeyInput(int vk, bool down, int scanCode, Window* root) {
   if (vk == 0xA2 || vk == 0xA3) vk = VK_CONTROL;
   SetKeyState(vk, down);
   if (!root || (root->style & WS_DISABLED)) return;
-  WindowPtr focus = Find(GetFocus());
+  WindowPtr focus = HoldWindow(GetFocus());
   Window* target = focus && Root(focus.get()) == root ? focus.get() : root;
   LPARAM info = 1 | ((LPARAM)(scanCode & 0xFF) << 16);
   if (!down) info |= (LPARAM)0xC0000000u;
@@ -218,7 +218,7 @@ TrackEnd TrackMouse(Window* w, const std::function<void(UINT, POINT)>& pointer,
   HWND handle = w->handle;
   SetCapture(handle);
   for (;;) {
-    if (!Find(handle) || GetCapture() != handle) return TrackEnd::kLost;
+    if (!HoldWindow(handle) || GetCapture() != handle) return TrackEnd::kLost;
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       bool mouse = (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST &&
@@ -240,15 +240,15 @@ TrackEnd TrackMouse(Window* w, const std::function<void(UINT, POINT)>& pointer,
       continue;
     }
     int wait = tick ? tick() : -1;
-    if (!Find(handle) || GetCapture() != handle) return TrackEnd::kLost;
+    if (!HoldWindow(handle) || GetCapture() != handle) return TrackEnd::kLost;
     Presenter::Flush(Root(w));
     if (wait != 0) WaitForWork(wait);
   }
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
@@ -302,7 +302,7 @@ UINT SendInput(UINT count, LPINPUT inputs, int size) {
       if (m.dwFlags & MOUSEEVENTF_WHEEL)
         QueuePointerInput(kWheel, at, (int)(short)(WORD)m.mouseData, PointerThread(at));
     } else if (in.type == INPUT_KEYBOARD) {
-      WindowPtr active = Find(GetActiveWindow());
+      WindowPtr active = HoldWindow(GetActiveWindow());
       QueueKeyInput(in.ki.wVk, !(in.ki.dwFlags & KEYEVENTF_KEYUP), in.ki.wScan,
                     active ? Root(active.get()) : nullptr);
     }

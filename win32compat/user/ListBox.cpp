@@ -28,7 +28,7 @@
 //   the ends (SB_TOP/BOTTOM), to the position in the high word of wParam
 //   (SB_THUMBPOSITION) or to the scroll bar's tracking position while its
 //   thumb is dragged (SB_THUMBTRACK); WM_MOUSEWHEEL by three rows a notch,
-//   parts of a notch adding up (kwctl::WheelRows).
+//   parts of a notch adding up (WheelRows).
 #include "ListBox.h"
 
 #include <algorithm>
@@ -36,7 +36,9 @@
 #include "ControlSupport.h"
 #include "Controls.h"
 
-namespace kwlistbox {
+namespace win32compat {
+
+namespace listbox {
 
 DWORD StyleOf(const Info& info) { return static_cast<DWORD>(GetWindowLongA(info.self, GWL_STYLE)); }
 bool OwnerDrawn(const Info& info) {
@@ -66,17 +68,17 @@ UINT StateOf(const Info& info, int index) {
   return state;
 }
 
-}  // namespace kwlistbox
+}  // namespace listbox
 
 namespace {
 
-using kwlistbox::Count;
-using kwlistbox::Info;
-using kwlistbox::Item;
-using kwlistbox::PageRows;
-using kwlistbox::StateOf;
-using kwlistbox::StyleOf;
-using kwlistbox::Valid;
+using listbox::Count;
+using listbox::Info;
+using listbox::Item;
+using listbox::PageRows;
+using listbox::StateOf;
+using listbox::StyleOf;
+using listbox::Valid;
 
 bool HasStrings(DWORD style) {
   return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
@@ -87,12 +89,12 @@ bool HasStrings(const Info& info) { return HasStrings(StyleOf(info)); }
 // Notifications: WM_COMMAND codes, and the owner-drawn items' records.
 
 void Notify(const Info& info, int code) {
-  if (StyleOf(info) & LBS_NOTIFY) kwctl::CommandNotify(info.self, code);
+  if (StyleOf(info) & LBS_NOTIFY) CommandNotify(info.self, code);
 }
 
 // WM_DELETEITEM for one owner-drawn row; false when the list is gone.
 bool NotifyDelete(Info* info, int index) {
-  if (!kwlistbox::OwnerDrawn(*info)) return true;
+  if (!listbox::OwnerDrawn(*info)) return true;
   DELETEITEMSTRUCT dis = {};
   dis.CtlType = ODT_LISTBOX;
   dis.CtlID = static_cast<UINT>(GetDlgCtrlID(info->self));
@@ -100,8 +102,8 @@ bool NotifyDelete(Info* info, int index) {
   dis.hwndItem = info->self;
   dis.itemData = info->items[static_cast<size_t>(index)].data;
   HWND wnd = info->self;
-  kwctl::SendToParent(wnd, WM_DELETEITEM, dis.CtlID, &dis);
-  return kwctl::Alive(wnd, info);
+  SendToParent(wnd, WM_DELETEITEM, dis.CtlID, &dis);
+  return Alive(wnd, info);
 }
 
 // ---------------------------------------------------------------------------
@@ -127,28 +129,28 @@ void UpdateScrollBar(const Info& info) {
 }
 
 void SetTop(Info* info, int top) {
-  kwctl::SetTopRow(info, top, Count(*info), PageRows(*info), &UpdateScrollBar);
+  SetTopRow(info, top, Count(*info), PageRows(*info), &UpdateScrollBar);
 }
 
 void EnsureVisible(Info* info, int index) {
-  if (Valid(*info, index)) SetTop(info, kwctl::TopShowing(info->top, index, PageRows(*info)));
+  if (Valid(*info, index)) SetTop(info, TopShowing(info->top, index, PageRows(*info)));
 }
 
 bool Select(Info* info, int index) {
   if (index == info->selected) return true;
   int old = info->selected;
   info->selected = index;
-  if (Valid(*info, old) && !kwlistbox::RedrawRow(info, old, ODA_SELECT, StateOf(*info, old)))
+  if (Valid(*info, old) && !listbox::RedrawRow(info, old, ODA_SELECT, StateOf(*info, old)))
     return false;
   if (Valid(*info, index))
-    return kwlistbox::RedrawRow(info, index, ODA_SELECT, StateOf(*info, index));
+    return listbox::RedrawRow(info, index, ODA_SELECT, StateOf(*info, index));
   return true;
 }
 
 // Draws the focus rectangle of the caret row on or off.
 bool DrawCaret(Info* info, bool on) {
   if (!Valid(*info, info->caret)) return true;
-  return kwlistbox::RedrawRow(info, info->caret, ODA_FOCUS,
+  return listbox::RedrawRow(info, info->caret, ODA_FOCUS,
                               StateOf(*info, info->caret) | (on ? ODS_FOCUS : 0));
 }
 
@@ -207,7 +209,7 @@ LRESULT Insert(Info* info, int index, LPARAM value) {
 LRESULT ListBox_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
   Info* info = new Info();
   info->self = wnd;
-  kwctl::SetInfo(wnd, info);
+  SetInfo(wnd, info);
   DWORD style = static_cast<DWORD>(GetWindowLongA(wnd, GWL_STYLE));
   if (style & WS_BORDER) {
     SetWindowLongA(wnd, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_BORDER)));
@@ -218,7 +220,7 @@ LRESULT ListBox_OnNcCreate(HWND wnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT ListBox_OnCreate(Info* info) {
   HWND wnd = info->self;
-  info->itemHeight = kwctl::FontHeight(wnd, nullptr, 16);
+  info->itemHeight = FontHeight(wnd, nullptr, 16);
   if (StyleOf(*info) & LBS_OWNERDRAWFIXED) {
     MEASUREITEMSTRUCT mis = {};
     mis.CtlType = ODT_LISTBOX;
@@ -226,8 +228,8 @@ LRESULT ListBox_OnCreate(Info* info) {
     mis.itemID = static_cast<UINT>(-1);
     mis.itemWidth = 0;
     mis.itemHeight = static_cast<UINT>(info->itemHeight);
-    kwctl::SendToParent(wnd, WM_MEASUREITEM, mis.CtlID, &mis);
-    if (!kwctl::Alive(wnd, info)) return -1;
+    SendToParent(wnd, WM_MEASUREITEM, mis.CtlID, &mis);
+    if (!Alive(wnd, info)) return -1;
     if (mis.itemHeight > 0 && mis.itemHeight <= 255) info->itemHeight = static_cast<int>(mis.itemHeight);
   }
   UpdateScrollBar(*info);
@@ -241,7 +243,7 @@ LRESULT ListBox_OnDestroy(Info* info, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ListBox_OnEraseBackground(Info* info, WPARAM wParam) {
-  kwlistbox::EraseBackground(*info, reinterpret_cast<HDC>(wParam));
+  listbox::EraseBackground(*info, reinterpret_cast<HDC>(wParam));
   return 1;
 }
 
@@ -249,7 +251,7 @@ LRESULT ListBox_OnPaint(Info* info) {
   PAINTSTRUCT ps;
   HWND wnd = info->self;
   HDC dc = BeginPaint(wnd, &ps);
-  if (dc) kwlistbox::Paint(info, dc);
+  if (dc) listbox::Paint(info, dc);
   EndPaint(wnd, &ps);
   return 0;
 }
@@ -258,7 +260,7 @@ LRESULT ListBox_OnPrintClient(Info* info, WPARAM wParam) {
   if (!wParam) return 0;
   HWND wnd = info->self;
   SendMessageA(wnd, WM_ERASEBKGND, wParam, 0);
-  if (kwctl::Alive(wnd, info)) kwlistbox::Paint(info, reinterpret_cast<HDC>(wParam));
+  if (Alive(wnd, info)) listbox::Paint(info, reinterpret_cast<HDC>(wParam));
   return 0;
 }
 
@@ -275,7 +277,7 @@ LRESULT ListBox_OnEnable(Info* info) {
 
 LRESULT ListBox_OnSetFont(Info* info, WPARAM wParam, LPARAM lParam) {
   info->font = reinterpret_cast<HFONT>(wParam);
-  if (!kwlistbox::OwnerDrawn(*info)) info->itemHeight = kwctl::FontHeight(info->self, info->font, info->itemHeight);
+  if (!listbox::OwnerDrawn(*info)) info->itemHeight = FontHeight(info->self, info->font, info->itemHeight);
   UpdateScrollBar(*info);
   if (LOWORD(lParam)) InvalidateRect(info->self, nullptr, TRUE);
   return 0;
@@ -303,9 +305,9 @@ LRESULT ListBox_OnLButtonDown(Info* info, LPARAM lParam) {
   HWND wnd = info->self;
   // A press beside the rows, on the frame's scroll bar, selects nothing
   // (that is the scroll bar's, WM_NCLBUTTONDOWN).
-  if (!kwctl::Inside(wnd, lParam)) return 0;
+  if (!Inside(wnd, lParam)) return 0;
   if (GetFocus() != wnd) SetFocus(wnd);
-  if (!kwctl::Alive(wnd, info)) return 0;
+  if (!Alive(wnd, info)) return 0;
   int index = ItemAt(*info, GET_Y_LPARAM(lParam));
   if (index < 0) return 0;
   info->tracking = true;
@@ -395,7 +397,7 @@ LRESULT ListBox_OnVScroll(Info* info, WPARAM wParam) {
 }
 
 LRESULT ListBox_OnMouseWheel(Info* info, WPARAM wParam) {
-  SetTop(info, info->top - kwctl::WheelRows(&info->wheelRemainder, wParam));
+  SetTop(info, info->top - WheelRows(&info->wheelRemainder, wParam));
   return 0;
 }
 
@@ -434,7 +436,7 @@ LRESULT ListBox_OnSetCurSel(Info* info, int index) {
   // The caret moves first (focus rectangles), then the selection.
   if (info->focused && info->caret != index) {
     if (!DrawCaret(info, false)) return index;
-    if (!kwlistbox::RedrawRow(info, index, ODA_FOCUS, StateOf(*info, index) | ODS_FOCUS)) return index;
+    if (!listbox::RedrawRow(info, index, ODA_FOCUS, StateOf(*info, index) | ODS_FOCUS)) return index;
   }
   info->caret = index;
   if (Select(info, index)) EnsureVisible(info, index);
@@ -487,7 +489,7 @@ LRESULT ListBox_OnSetItemHeight(Info* info, LPARAM lParam) {
 
 LRESULT ListBox_OnGetItemRect(const Info& info, int index, LPARAM rect) {
   if (!rect || !(Valid(info, index) || (index == 0 && Count(info) == 0))) return LB_ERR;
-  *reinterpret_cast<RECT*>(rect) = kwlistbox::RowRect(info, index);
+  *reinterpret_cast<RECT*>(rect) = listbox::RowRect(info, index);
   return 1;
 }
 
@@ -517,7 +519,7 @@ LRESULT ListBox_OnItemFromPoint(const Info& info, LPARAM lParam) {
 }
 
 LRESULT CALLBACK ListBoxProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Info* info = kwctl::InfoOf<Info>(wnd);
+  Info* info = InfoOf<Info>(wnd);
   if (!info) {
     if (msg == WM_NCCREATE) return ListBox_OnNcCreate(wnd, wParam, lParam);
     return DefWindowProcA(wnd, msg, wParam, lParam);
@@ -526,7 +528,7 @@ LRESULT CALLBACK ListBoxProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: return ListBox_OnCreate(info);
     case WM_DESTROY: return ListBox_OnDestroy(info, wParam, lParam);
-    case WM_NCDESTROY: return kwctl::FreeInfo(info->self, info, wParam, lParam);
+    case WM_NCDESTROY: return FreeInfo(info->self, info, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return ListBox_OnEraseBackground(info, wParam);
     case WM_PAINT: return ListBox_OnPaint(info);
@@ -571,11 +573,13 @@ LRESULT CALLBACK ListBoxProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void KwRegisterListBoxClass() {
+void RegisterListBoxClass() {
   WNDCLASSA wc = {};
   wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
   wc.lpfnWndProc = ListBoxProc;
-  wc.cbWndExtra = kwctl::kInfoBytes;
+  wc.cbWndExtra = kInfoBytes;
   wc.lpszClassName = "ListBox";
   RegisterClassA(&wc);
 }
+
+}  // namespace win32compat

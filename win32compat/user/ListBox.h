@@ -9,7 +9,7 @@
 
 #include "Win32Compat.h"
 
-namespace kwlistbox {
+namespace win32compat::listbox {
 
 struct Item {
   ULONG_PTR data = 0;
@@ -52,6 +52,6 @@ bool RedrawRow(Info* info, int index, UINT action, UINT state);
 bool Paint(Info* info, HDC dc);
 void EraseBackground(const Info& info, HDC dc);
 
-}  // namespace kwlistbox
+}  // namespace win32compat::listbox
 
 #endif

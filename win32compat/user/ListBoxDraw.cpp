@@ -12,7 +12,7 @@
 #include "ControlSupport.h"
 #include "ListBox.h"
 
-namespace kwlistbox {
+namespace win32compat::listbox {
 
 bool DrawRow(Info* info, HDC dc, int index, UINT action, UINT state) {
   RECT rc = RowRect(*info, index);
@@ -28,8 +28,8 @@ bool DrawRow(Info* info, HDC dc, int index, UINT action, UINT state) {
     dis.hDC = dc;
     dis.rcItem = rc;
     dis.itemData = info->items[static_cast<size_t>(index)].data;
-    kwctl::SendToParent(wnd, WM_DRAWITEM, dis.CtlID, &dis);
-    return kwctl::Alive(wnd, info);
+    SendToParent(wnd, WM_DRAWITEM, dis.CtlID, &dis);
+    return Alive(wnd, info);
   }
   if (action == ODA_FOCUS) {
     DrawFocusRect(dc, &rc);
@@ -37,8 +37,8 @@ bool DrawRow(Info* info, HDC dc, int index, UINT action, UINT state) {
   }
   bool selected = (state & ODS_SELECTED) != 0;
   FillRect(dc, &rc, selected ? GetSysColorBrush(COLOR_HIGHLIGHT)
-                             : kwctl::ParentBrush(wnd, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
-  if (!kwctl::Alive(wnd, info)) return false;
+                             : ParentBrush(wnd, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
+  if (!Alive(wnd, info)) return false;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor((state & ODS_DISABLED) ? COLOR_GRAYTEXT
                                : selected             ? COLOR_HIGHLIGHTTEXT
@@ -59,7 +59,7 @@ bool RedrawRow(Info* info, int index, UINT action, UINT state) {
   if (!dc) return true;
   bool alive;
   {
-    kwctl::FontScope font(dc, info->font);
+    FontScope font(dc, info->font);
     alive = DrawRow(info, dc, index, action, state);
   }
   ReleaseDC(wnd, dc);
@@ -67,7 +67,7 @@ bool RedrawRow(Info* info, int index, UINT action, UINT state) {
 }
 
 bool Paint(Info* info, HDC dc) {
-  kwctl::FontScope font(dc, info->font);
+  FontScope font(dc, info->font);
   RECT rc;
   GetClientRect(info->self, &rc);
   for (int i = info->top; i < Count(*info); ++i) {
@@ -82,7 +82,7 @@ bool Paint(Info* info, HDC dc) {
 void EraseBackground(const Info& info, HDC dc) {
   RECT rc;
   GetClientRect(info.self, &rc);
-  FillRect(dc, &rc, kwctl::ParentBrush(info.self, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
+  FillRect(dc, &rc, ParentBrush(info.self, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
 }
 
-}  // namespace kwlistbox
+}  // namespace win32compat::listbox

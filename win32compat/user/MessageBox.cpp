@@ -35,7 +35,7 @@
 #include "DialogInfo.h"
 #include "WinBase.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 constexpr int kIconId = 1088;
@@ -229,9 +229,9 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
 }
 
 }  // namespace
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (Headless("MessageBoxA", nullptr)) return 0;

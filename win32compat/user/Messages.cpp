@@ -26,7 +26,7 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -188,21 +188,21 @@ void WaitForWork(int timeoutMs) {
   }
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // Call reads what it needs before the procedure runs and nothing after,
   // so the procedure may destroy the window.
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   if (!w) return 0;
   return Call(w.get(), message, wParam, lParam);
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   MSG msg = {window, message, wParam, lParam, Now(), {0, 0}};
   PostTo(w->thread, msg);
@@ -228,7 +228,7 @@ void PostQuitMessage(int code) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   if (!msg) return FALSE;
-  if (window && window != (HWND)(LONG_PTR)-1 && !Check(window)) return FALSE;
+  if (window && window != (HWND)(LONG_PTR)-1 && !HoldWindow(window, Missing::kSetError)) return FALSE;
   Presenter::Pump();
   Queue& q = Mine();
   bool take = (remove & PM_REMOVE) != 0;
@@ -293,10 +293,10 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
 
 BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
   if (!msg) return -1;
-  if (window && window != (HWND)(LONG_PTR)-1 && !Check(window)) return -1;
+  if (window && window != (HWND)(LONG_PTR)-1 && !HoldWindow(window, Missing::kSetError)) return -1;
   for (;;) {
     if (PeekMessageA(msg, window, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
-    if (window && window != (HWND)(LONG_PTR)-1 && !Find(window)) {
+    if (window && window != (HWND)(LONG_PTR)-1 && !HoldWindow(window)) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return -1;
     }
@@ -356,10 +356,10 @@ LRESULT DispatchMessageA(const MSG* msg) {
     return 0;
   }
   if (!msg->hwnd) return 0;
-  WindowPtr w = Check(msg->hwnd);
+  WindowPtr w = HoldWindow(msg->hwnd, Missing::kSetError);
   if (!w) return 0;
   LRESULT result = Call(w.get(), msg->message, msg->wParam, msg->lParam);
-  if (msg->message == WM_PAINT && Find(msg->hwnd) && w->updatePending) {
+  if (msg->message == WM_PAINT && HoldWindow(msg->hwnd) && w->updatePending) {
     // A handler that did not paint: the window would ask again and again.
     ValidateRect(msg->hwnd, nullptr);
   }
@@ -370,7 +370,7 @@ DWORD GetMessageTime(void) { return Mine().lastTime; }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   if (window) {
-    WindowPtr w = Check(window);
+    WindowPtr w = HoldWindow(window, Missing::kSetError);
     if (!w) return 0;
     if (w->thread != GetCurrentThreadId()) {
       SetLastError(ERROR_ACCESS_DENIED);

@@ -13,7 +13,7 @@
 //   it; released there, WM_SYSCOMMAND SC_CLOSE.
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 
 RECT FrameInsets(DWORD style, DWORD exStyle) {
   int edge = 0;
@@ -93,18 +93,18 @@ void TrackCloseBox(Window* w, LPARAM at) {
   TrackEnd end = TrackMouse(
       w,
       [&](UINT, POINT screen) {
-        if (!Find(handle)) return;
+        if (!HoldWindow(handle)) return;
         RECT r = ScreenRect(w);
         POINT p = {screen.x - r.left, screen.y - r.top};
         over = PtInRect(&box, p) != FALSE;
         show(over);
       },
       nullptr, false);
-  if (!Find(handle)) return;
+  if (!HoldWindow(handle)) return;
   show(false);
   if (GetCapture() == handle) ReleaseCapture();
-  if (end == TrackEnd::kReleased && over && Find(handle))
+  if (end == TrackEnd::kReleased && over && HoldWindow(handle))
     Call(w, WM_SYSCOMMAND, SC_CLOSE, at);
 }
 
-}  // namespace kwwm
+}  // namespace win32compat

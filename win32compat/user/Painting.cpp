@@ -16,7 +16,7 @@
 //   static edges, the caption bar in the active or inactive caption colours
 //   (a gradient when the gradient colour differs) with the bold caption font
 //   and the close box (DrawFrameControl DFC_CAPTION), and scroll bars.
-// - KwWindowPixels: a top-level window, frame included, as pixels.
+// - WindowPixels: a top-level window, frame included, as pixels.
 #include <string.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 RECT ClientBounds(const Window* w) {
@@ -57,7 +57,7 @@ HDC SurfaceDC(Window* w, bool whole, const RECT* clip) {
   }
   if (clip) IntersectRect(&visible, &visible, clip);
   MarkChanged(root, visible);
-  return KwCreateSurfaceDC(root->surface, area.left, area.top, &visible);
+  return CreateSurfaceDC(root->surface, area.left, area.top, &visible);
 }
 
 // GetDC and GetWindowDC: a device context onto the window's client area
@@ -66,11 +66,11 @@ HDC SurfaceDC(Window* w, bool whole, const RECT* clip) {
 HDC WindowDC(HWND window, bool whole) {
   HDC dc = nullptr;
   if (window) {
-    WindowPtr w = Check(window);
+    WindowPtr w = HoldWindow(window, Missing::kSetError);
     if (!w) return nullptr;
     dc = SurfaceDC(w.get(), whole, nullptr);
   }
-  if (!dc) dc = KwCreateScreenDC();
+  if (!dc) dc = CreateScreenDC();
   if (!dc) return nullptr;
   std::lock_guard<std::mutex> hold(g_dcLock);
   WindowDcs().insert({dc, window});
@@ -205,21 +205,21 @@ void InvalidateFrame(Window* w) {
 
 Window* NextToPaint(DWORD thread, HWND filter) {
   struct Walk {
-    static Window* Find(Window* w) {
+    static Window* FirstToPaint(Window* w) {
       if (!(w->style & WS_VISIBLE)) return nullptr;
       if (w->updatePending || w->framePending) return w;
       for (Window* child : w->children)  // topmost first, as Wine paints them
-        if (Window* found = Find(child)) return found;
+        if (Window* found = FirstToPaint(child)) return found;
       return nullptr;
     }
   };
   if (filter) {
-    WindowPtr w = kwwm::Find(filter);
-    return w && Visible(w.get()) ? Walk::Find(w.get()) : nullptr;
+    WindowPtr w = HoldWindow(filter);
+    return w && Visible(w.get()) ? Walk::FirstToPaint(w.get()) : nullptr;
   }
   for (WindowPtr& top : TopLevelWindows()) {
     if (top->thread != thread) continue;
-    if (Window* found = Walk::Find(top.get())) return found;
+    if (Window* found = Walk::FirstToPaint(top.get())) return found;
   }
   return nullptr;
 }
@@ -266,12 +266,12 @@ void PaintFrame(Window* w) {
 void ResizeSurface(Window* root) {
   int width = root->rect.right - root->rect.left;
   int height = root->rect.bottom - root->rect.top;
-  KwPixels pixels;
-  if (root->surface && KwSurfacePixels(root->surface, &pixels) && pixels.width == width &&
+  Pixels pixels;
+  if (root->surface && SurfacePixels(root->surface, &pixels) && pixels.width == width &&
       pixels.height == height)
     return;
   ReleaseSurface(root);
-  if (width > 0 && height > 0) root->surface = KwCreateSurface(width, height);
+  if (width > 0 && height > 0) root->surface = CreateSurface(width, height);
   root->changed = RECT{0, 0, width, height};
   InvalidateFrame(root);
   InvalidateWindow(root, nullptr, true, true);
@@ -290,15 +290,15 @@ void PaintNow(Window* root) {
     if (!w) break;
     HWND handle = w->handle;
     SendMessageA(handle, WM_PAINT, 0, 0);
-    WindowPtr still = Find(handle);
+    WindowPtr still = HoldWindow(handle);
     if (still && (still->updatePending || still->framePending)) ValidateRect(handle, nullptr);
   }
   Presenter::Flush(root);
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   if (!window) {
@@ -308,14 +308,14 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     }
     return TRUE;
   }
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   InvalidateWindow(w.get(), rect, erase != FALSE, true);
   return TRUE;
 }
 
 BOOL ValidateRect(HWND window, const RECT* rect) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   if (w->framePending) PaintFrame(w.get());
   if (!rect || (rect->left <= w->update.left && rect->top <= w->update.top &&
@@ -328,7 +328,7 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
 }
 
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   if (rect) *rect = w->updatePending ? w->update : RECT{0, 0, 0, 0};
   if (erase && w->updatePending && w->erasePending) {
@@ -340,7 +340,7 @@ BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND window) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   // The window and its children, parents first.
   for (int round = 0; round < 10000; ++round) {
@@ -348,7 +348,7 @@ BOOL UpdateWindow(HWND window) {
     if (!next) break;
     HWND handle = next->handle;
     SendMessageA(handle, WM_PAINT, 0, 0);
-    WindowPtr still = Find(handle);
+    WindowPtr still = HoldWindow(handle);
     if (still && (still->updatePending || still->framePending)) ValidateRect(handle, nullptr);
   }
   Presenter::Flush(Root(w.get()));
@@ -356,7 +356,7 @@ BOOL UpdateWindow(HWND window) {
 }
 
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags) {
-  WindowPtr w = window ? Check(window) : nullptr;
+  WindowPtr w = window ? HoldWindow(window, Missing::kSetError) : nullptr;
   if (window && !w) return FALSE;
   if (!w) return InvalidateRect(nullptr, rect, (flags & RDW_ERASE) != 0);
   bool children = (flags & RDW_ALLCHILDREN) || !(flags & RDW_NOCHILDREN);
@@ -370,13 +370,13 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags) {
 }
 
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w || !paint) return nullptr;
   memset(paint, 0, sizeof(*paint));
   if (w->framePending) {
     w->framePending = false;
     SendMessageA(window, WM_NCPAINT, 1, 0);
-    if (!Find(window)) return nullptr;
+    if (!HoldWindow(window)) return nullptr;
   }
   RECT update = w->updatePending ? w->update : RECT{0, 0, 0, 0};
   bool erase = w->erasePending;
@@ -387,7 +387,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   RECT client = ClientInRoot(w.get());
   OffsetRect(&clip, client.left, client.top);
   HDC dc = SurfaceDC(w.get(), false, &clip);
-  if (!dc) dc = KwCreateScreenDC();
+  if (!dc) dc = CreateScreenDC();
   paint->hdc = dc;
   paint->rcPaint = update;
   paint->fErase = TRUE;
@@ -402,7 +402,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (!paint) return FALSE;
   if (paint->hdc) DeleteDC(paint->hdc);
-  WindowPtr w = Find(window);
+  WindowPtr w = HoldWindow(window);
   if (w) Presenter::Flush(Root(w.get()));
   return TRUE;
 }
@@ -425,15 +425,15 @@ int ReleaseDC(HWND window, HDC dc) {
     dcs.erase(it);
   }
   DeleteDC(dc);
-  WindowPtr w = Find(owner);
+  WindowPtr w = HoldWindow(owner);
   if (w) Presenter::Flush(Root(w.get()));
   return 1;
 }
 
-bool KwWindowPixels(HWND window, KwPixels* pixels) {
-  WindowPtr w = Check(window);
+bool win32compat::WindowPixels(HWND window, Pixels* pixels) {
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w || !pixels) return false;
   Window* root = Root(w.get());
   PaintNow(root);
-  return root->surface && KwSurfacePixels(root->surface, pixels);
+  return root->surface && SurfacePixels(root->surface, pixels);
 }

@@ -14,7 +14,7 @@
 #include <ctype.h>
 #include <stdlib.h>
 
-namespace kwrc {
+namespace win32compat::rc {
 namespace {
 
 struct Token {
@@ -332,4 +332,4 @@ bool Parse(const char* text, size_t length, Script* script, std::string* error) 
   return parser.Run(script, error);
 }
 
-}  // namespace kwrc
+}  // namespace win32compat::rc

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace kwrc {
+namespace win32compat::rc {
 
 struct Control {
   std::string text;
@@ -59,6 +59,6 @@ struct Script {
 // what and on which line.
 bool Parse(const char* text, size_t length, Script* script, std::string* error);
 
-}  // namespace kwrc
+}  // namespace win32compat::rc
 
 #endif

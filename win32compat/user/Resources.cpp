@@ -22,15 +22,15 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 // Handles of the two modules: values no pointer of ours ever has.
 HMODULE const kProcessModule = reinterpret_cast<HMODULE>(0x400000);
 HMODULE const kRegisteredModule = reinterpret_cast<HMODULE>(0x6A000000);
 
-const win32compat::ResourceFile* FindFile(const std::string& name) {
-  const win32compat::ResourceModule* module = kwhost::ResourceModule();
+const ResourceFile* FindFile(const std::string& name) {
+  const ResourceModule* module = CurrentResourceModule();
   if (!module) return nullptr;
   for (int i = 0; i < module->fileCount; ++i)
     if (module->files[i].name && name == module->files[i].name) return &module->files[i];
@@ -87,24 +87,24 @@ HBITMAP DecodeBmp(const unsigned char* data, size_t size) {
 
 }  // namespace
 
-const kwrc::Script* EmbeddedScript() {
+const rc::Script* EmbeddedScript() {
   // The parsed script of the module last asked about; a module registered
   // later is parsed when first asked about. Scripts are never freed: a
   // dialog being built may still hold one.
   static std::mutex lock;
-  static const win32compat::ResourceModule* parsedModule = nullptr;
-  static const kwrc::Script* parsed = nullptr;
-  static const kwrc::Script empty;
-  const win32compat::ResourceModule* module = kwhost::ResourceModule();
+  static const ResourceModule* parsedModule = nullptr;
+  static const rc::Script* parsed = nullptr;
+  static const rc::Script empty;
+  const ResourceModule* module = CurrentResourceModule();
   if (!module) return &empty;
   std::lock_guard<std::mutex> guard(lock);
   if (module != parsedModule || !parsed) {
-    auto* s = new kwrc::Script();
+    auto* s = new rc::Script();
     std::string error;
-    if (!kwrc::Parse(reinterpret_cast<const char*>(module->script.bytes), module->script.size, s,
+    if (!rc::Parse(reinterpret_cast<const char*>(module->script.bytes), module->script.size, s,
                      &error)) {
-      kwhost::LogError("Resources", "%s: %s", module->script.name, error.c_str());
-      *s = kwrc::Script();
+      LogError("Resources", "%s: %s", module->script.name, error.c_str());
+      *s = rc::Script();
     }
     parsedModule = module;
     parsed = s;
@@ -132,13 +132,13 @@ bool ResourceIdOf(HINSTANCE instance, LPCSTR name, int* id) {
   return true;
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 HMODULE GetModuleHandleA(LPCSTR name) {
   if (!name) return kProcessModule;
-  const win32compat::ResourceModule* module = kwhost::ResourceModule();
+  const ResourceModule* module = CurrentResourceModule();
   for (const char* const* known = module ? module->names : nullptr; known && *known; ++known)
     if (strcasecmp(name, *known) == 0) return kRegisteredModule;
   SetLastError(ERROR_MOD_NOT_FOUND);
@@ -148,9 +148,9 @@ HMODULE GetModuleHandleA(LPCSTR name) {
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
   int id;
   if (!ResourceIdOf(instance, name, &id)) return nullptr;
-  const kwrc::Script* script = EmbeddedScript();
-  const kwrc::Bitmap* entry = id > 0 ? script->FindBitmap(id) : nullptr;
-  const win32compat::ResourceFile* file = entry ? FindFile(entry->file) : nullptr;
+  const rc::Script* script = EmbeddedScript();
+  const rc::Bitmap* entry = id > 0 ? script->FindBitmap(id) : nullptr;
+  const ResourceFile* file = entry ? FindFile(entry->file) : nullptr;
   if (!file) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;

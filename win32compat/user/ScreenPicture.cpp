@@ -1,4 +1,4 @@
-// KwScreenPixels (Surface.h): a part of the screen as the window layer
+// ScreenPixels (Surface.h): a part of the screen as the window layer
 // shows it, every visible top-level window painted and laid over the ones
 // before it (the oldest lowest, as WindowFromPoint sees them), on the
 // desktop's colour.
@@ -7,9 +7,9 @@
 #include "Surface.h"
 #include "WindowManager.h"
 
-using namespace kwwm;
+using namespace win32compat;
 
-bool KwScreenPixels(const RECT* area, uint32_t* canvas) {
+bool win32compat::ScreenPixels(const RECT* area, uint32_t* canvas) {
   if (!area || !canvas || area->right <= area->left || area->bottom <= area->top) return false;
   int width = area->right - area->left, height = area->bottom - area->top;
   COLORREF desktop = GetSysColor(COLOR_DESKTOP);
@@ -20,8 +20,8 @@ bool KwScreenPixels(const RECT* area, uint32_t* canvas) {
     Window* w = top.get();
     if (!(w->style & WS_VISIBLE)) continue;
     PaintNow(w);
-    KwPixels pixels;
-    if (!w->surface || !KwSurfacePixels(w->surface, &pixels)) continue;
+    win32compat::Pixels pixels;
+    if (!w->surface || !win32compat::SurfacePixels(w->surface, &pixels)) continue;
     for (int y = 0; y < pixels.height; ++y) {
       int cy = w->rect.top + y - area->top;
       if (cy < 0 || cy >= height) continue;

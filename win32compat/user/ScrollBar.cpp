@@ -27,7 +27,7 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 // Repeats of a held arrow or page: the first after kFirstRepeatMs, then
@@ -88,7 +88,7 @@ void TrackThumb(Window* w, int bar, POINT start, const ScrollLayout& g) {
       w,
       [&](UINT, POINT at) {
         ScrollLayout now;
-        if (!Find(handle) || !ScrollBarLayout(w, bar, &now)) return;
+        if (!HoldWindow(handle) || !ScrollBarLayout(w, bar, &now)) return;
         POINT q = InWindow(w, at);
         int offset = (vertical ? q.y - now.track.top : q.x - now.track.left) - grab;
         int pos = PositionAt(sb.info, now, vertical, offset);
@@ -98,12 +98,12 @@ void TrackThumb(Window* w, int bar, POINT start, const ScrollLayout& g) {
         CallHandle(handle, message, MAKEWPARAM(SB_THUMBTRACK, pos), 0);
       },
       nullptr, false);
-  if (!Find(handle)) return;
+  if (!HoldWindow(handle)) return;
   if (GetCapture() == handle) ReleaseCapture();
-  if (!Find(handle)) return;
+  if (!HoldWindow(handle)) return;
   sb.pressed = kNoPart;
   CallHandle(handle, message, MAKEWPARAM(SB_THUMBPOSITION, sb.trackPos), 0);
-  if (!Find(handle)) return;
+  if (!HoldWindow(handle)) return;
   sb.tracking = false;
   InvalidateFrame(w);
   CallHandle(handle, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
@@ -137,13 +137,13 @@ void TrackRepeating(Window* w, int bar, int part, POINT start) {
   TrackMouse(
       w,
       [&](UINT, POINT at) {
-        if (!Find(handle)) return;
+        if (!HoldWindow(handle)) return;
         pointer = at;
         over = onPart();
         show(over);
       },
       [&]() -> int {
-        if (!Find(handle)) return 0;
+        if (!HoldWindow(handle)) return 0;
         DWORD now = GetTickCount();
         if ((int)(next - now) > 0) return (int)(next - now);
         next = now + kRepeatMs;
@@ -153,11 +153,11 @@ void TrackRepeating(Window* w, int bar, int part, POINT start) {
         return (int)kRepeatMs;
       },
       false);
-  if (!Find(handle)) return;
+  if (!HoldWindow(handle)) return;
   sb.pressed = kNoPart;
   InvalidateFrame(w);
   if (GetCapture() == handle) ReleaseCapture();
-  if (Find(handle)) CallHandle(handle, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+  if (HoldWindow(handle)) CallHandle(handle, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
 }
 
 }  // namespace
@@ -221,14 +221,14 @@ void TrackScrollBar(Window* w, int bar, POINT screen) {
     TrackRepeating(w, bar, part, screen);
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 namespace {
 
 ScrollBar* BarOf(HWND window, int bar, WindowRef* keep) {
-  *keep = LookChecked(window);
+  *keep = BorrowWindow(window, Missing::kSetError);
   if (!*keep) return nullptr;
   if (bar != SB_HORZ && bar != SB_VERT) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -349,7 +349,7 @@ BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw) {
 }
 
 BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   DWORD bits = StyleBits(bar);
   if (!bits) {
@@ -363,7 +363,7 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
 }
 
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   for (int b = 0; b < 2; ++b)
     if (bar == SB_BOTH || (int)bar == b) w->scroll[b].enabled = arrows == ESB_ENABLE_BOTH;

@@ -16,6 +16,8 @@
 #include "ControlSupport.h"
 #include "Controls.h"
 
+namespace win32compat {
+
 namespace {
 
 struct StaticInfo {
@@ -40,7 +42,7 @@ void PaintText(HWND wnd, HDC dc, const StaticInfo& info, const RECT& client) {
   DWORD type = style & SS_TYPEMASK;
   if (type == SS_CENTER) format |= DT_CENTER;
   if (type == SS_RIGHT) format |= DT_RIGHT;
-  kwctl::FontScope font(dc, info.font);
+  FontScope font(dc, info.font);
   if (!IsWindowEnabled(wnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   int mode = SetBkMode(dc, TRANSPARENT);
   RECT r = client;
@@ -51,7 +53,7 @@ void PaintText(HWND wnd, HDC dc, const StaticInfo& info, const RECT& client) {
 void Paint(HWND wnd, HDC dc, const StaticInfo& info) {
   RECT client;
   GetClientRect(wnd, &client);
-  FillRect(dc, &client, kwctl::ParentBrush(wnd, dc, WM_CTLCOLORSTATIC, COLOR_3DFACE));
+  FillRect(dc, &client, ParentBrush(wnd, dc, WM_CTLCOLORSTATIC, COLOR_3DFACE));
   if (TypeOf(wnd) == SS_ICON) {
     if (info.icon) DrawIcon(dc, 0, 0, info.icon);
     return;
@@ -112,14 +114,14 @@ LRESULT OnGetImage(const StaticInfo& info, WPARAM type) {
 }
 
 LRESULT CALLBACK StaticProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  StaticInfo* info = kwctl::InfoOf<StaticInfo>(wnd);
+  StaticInfo* info = InfoOf<StaticInfo>(wnd);
   if (msg == WM_NCCREATE && !info) {
     info = new StaticInfo();
-    kwctl::SetInfo(wnd, info);
+    SetInfo(wnd, info);
   }
   if (!info || msg == WM_NCCREATE) return DefWindowProcA(wnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_NCDESTROY: return kwctl::FreeInfo(wnd, info, wParam, lParam);
+    case WM_NCDESTROY: return FreeInfo(wnd, info, wParam, lParam);
     case WM_NCHITTEST: return OnNcHitTest(wnd, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_ERASEBKGND: return 1;
@@ -138,11 +140,13 @@ LRESULT CALLBACK StaticProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void KwRegisterStaticClass() {
+void RegisterStaticClass() {
   WNDCLASSA wc = {};
   wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
   wc.lpfnWndProc = &StaticProc;
-  wc.cbWndExtra = kwctl::kInfoBytes;
+  wc.cbWndExtra = kInfoBytes;
   wc.lpszClassName = "Static";
   RegisterClassA(&wc);
 }
+
+}  // namespace win32compat

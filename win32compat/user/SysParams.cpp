@@ -63,7 +63,7 @@ bool ColorValid(int index) { return index >= 0 && index < kColorCount; }
 
 }  // namespace
 
-using namespace kwwm;
+using namespace win32compat;
 
 int GetSystemMetrics(int index) {
   // Wine's values for its default desktop (measured under Wine 8).
@@ -154,7 +154,7 @@ HBRUSH GetSysColorBrush(int index) {
   static std::atomic<HBRUSH> brushes[kColorCount] = {};
   HBRUSH brush = brushes[index].load();
   if (brush) return brush;
-  HBRUSH made = KwCreateSystemBrush(kColors[index]);
+  HBRUSH made = CreateSystemBrush(kColors[index]);
   return brushes[index].compare_exchange_strong(brush, made) ? made : brush;
 }
 

@@ -26,12 +26,12 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 // The slots below 0x20 stay unused: their first handles include the
 // desktop's fixed one.
-using WindowTable = kwkernel::HandleTable<WindowPtr>;
+using WindowTable = HandleTable<WindowPtr>;
 
 WindowTable& Windows() {
   static WindowTable* table = new WindowTable(0x20);  // lives for the whole process
@@ -49,17 +49,17 @@ void Unlink(Window* w) {
 
 void SendDestroy(Window* w) {
   // The handle may go during the call; keep the record.
-  WindowPtr keep = Find(w->handle);
+  WindowPtr keep = HoldWindow(w->handle);
   if (!keep) return;
   Call(w, WM_DESTROY, 0, 0);
   std::vector<Window*> children = w->children;
   for (Window* c : children) {
-    if (Find(c->handle)) SendDestroy(c);
+    if (HoldWindow(c->handle)) SendDestroy(c);
   }
 }
 
 void Free(Window* w) {
-  WindowPtr keep = Find(w->handle);
+  WindowPtr keep = HoldWindow(w->handle);
   if (!keep) return;
   std::vector<Window*> children = w->children;
   for (Window* c : children) Free(c);
@@ -92,7 +92,7 @@ LONG_PTR* ExtraSlot(Window* w, int index, size_t width) {
 }
 
 LONG_PTR SetLong(HWND handle, int index, LONG_PTR value, size_t width) {
-  WindowRef w = LookChecked(handle);
+  WindowRef w = BorrowWindow(handle, Missing::kSetError);
   if (!w) return 0;
   LONG_PTR old = 0;
   switch (index) {
@@ -149,7 +149,7 @@ LONG_PTR SetLong(HWND handle, int index, LONG_PTR value, size_t width) {
 }
 
 LONG_PTR GetLong(HWND handle, int index, size_t width) {
-  WindowRef w = LookChecked(handle);
+  WindowRef w = BorrowWindow(handle, Missing::kSetError);
   if (!w) return 0;
   switch (index) {
     case GWL_STYLE:
@@ -187,7 +187,7 @@ bool EnumChildren(Window* w, WNDENUMPROC proc, LPARAM param) {
   std::vector<HWND> children;
   for (Window* c : w->children) children.push_back(c->handle);
   for (HWND h : children) {
-    WindowPtr c = Find(h);
+    WindowPtr c = HoldWindow(h);
     if (!c) continue;
     if (!proc(h, param)) return false;
     if (!EnumChildren(c.get(), proc, param)) return false;
@@ -202,18 +202,16 @@ std::recursive_mutex& Lock() {
   return *lock;
 }
 
-WindowPtr Find(HWND handle) { return Windows().Get(reinterpret_cast<uintptr_t>(handle)); }
-
-WindowPtr Check(HWND handle) {
-  WindowPtr w = Find(handle);
-  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+WindowPtr HoldWindow(HWND handle, Missing missing) {
+  WindowPtr w = Windows().Get(reinterpret_cast<uintptr_t>(handle));
+  if (!w && missing == Missing::kSetError) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return w;
 }
 
 std::atomic<uint64_t> g_windowRemovals{0};
 __thread RecentWindows t_recentWindows;
 
-WindowRef LookInTable(HWND handle) {
+WindowRef WindowRef::FromTable(HWND handle) {
   uintptr_t key = reinterpret_cast<uintptr_t>(handle);
   RecentWindows& recent = t_recentWindows;
   uint64_t removals = g_windowRemovals.load(std::memory_order_acquire);
@@ -232,12 +230,12 @@ WindowRef LookInTable(HWND handle) {
   return found;
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
 // The same as IsWindow(window) && GetWindowLongPtrA(window, 0) == info.
-bool kwctl::Alive(HWND window, const void* info) {
+bool win32compat::Alive(HWND window, const void* info) {
   if (!info) return false;
-  kwwm::WindowRef w = kwwm::Look(window);
+  WindowRef w = BorrowWindow(window);
   if (!w) return false;
   if (w->extra.size() < sizeof(LONG_PTR)) {
     SetLastError(ERROR_INVALID_INDEX);
@@ -248,7 +246,7 @@ bool kwctl::Alive(HWND window, const void* info) {
   return held == reinterpret_cast<LONG_PTR>(info);
 }
 
-namespace kwwm {
+namespace win32compat {
 
 std::vector<WindowPtr> TopLevelWindows() {
   std::vector<WindowPtr> all;
@@ -290,13 +288,13 @@ LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CallHandle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowPtr w = Find(handle);
+  WindowPtr w = HoldWindow(handle);
   return w ? Call(w.get(), message, wParam, lParam) : 0;
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 // ---------------------------------------------------------------------------
 // Creation and destruction
@@ -312,7 +310,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, 
   }
   WindowPtr parent;
   if (parentHandle && parentHandle != HWND_MESSAGE) {
-    parent = Check(parentHandle);
+    parent = HoldWindow(parentHandle, Missing::kSetError);
     if (!parent) return nullptr;
   }
   if ((style & WS_CHILD) && !parent) {
@@ -372,20 +370,20 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, 
   cs.dwExStyle = w->exStyle;
   HWND handle = w->handle;
   if (!Call(w.get(), WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    if (Find(handle)) {
+    if (HoldWindow(handle)) {
       w->created = true;
       DestroyWindow(handle);
     }
     return nullptr;
   }
   w->created = true;
-  if (!Find(handle)) return nullptr;
+  if (!HoldWindow(handle)) return nullptr;
   CalcClient(w.get());
   if (Call(w.get(), WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    if (Find(handle)) DestroyWindow(handle);
+    if (HoldWindow(handle)) DestroyWindow(handle);
     return nullptr;
   }
-  if (!Find(handle)) return nullptr;
+  if (!HoldWindow(handle)) return nullptr;
   if (!w->parent) ResizeSurface(w.get());
   Call(w.get(), WM_SIZE, SIZE_RESTORED,
        MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
@@ -398,12 +396,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, 
       if (p->exStyle & WS_EX_NOPARENTNOTIFY) break;
     }
   }
-  if (visible && Find(handle)) ShowWindow(handle, SW_SHOW);
-  return Find(handle) ? handle : nullptr;
+  if (visible && HoldWindow(handle)) ShowWindow(handle, SW_SHOW);
+  return HoldWindow(handle) ? handle : nullptr;
 }
 
 BOOL DestroyWindow(HWND handle) {
-  WindowPtr w = Check(handle);
+  WindowPtr w = HoldWindow(handle, Missing::kSetError);
   if (!w) return FALSE;
   if (!BelongsHere(w.get())) return FALSE;
   if (w->destroying) return TRUE;
@@ -429,7 +427,7 @@ BOOL DestroyWindow(HWND handle) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND handle) { return Look(handle) ? TRUE : FALSE; }
+BOOL IsWindow(HWND handle) { return BorrowWindow(handle) ? TRUE : FALSE; }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(window, message, wParam, lParam) : 0;
@@ -452,20 +450,20 @@ LONG GetWindowLongA(HWND window, int index) {
 }
 
 BOOL SetWindowTextA(HWND window, LPCSTR text) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   return (BOOL)Call(w.get(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 int GetWindowTextA(HWND window, LPSTR text, int size) {
   if (text && size > 0) text[0] = '\0';
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w || !text || size <= 0) return 0;
   return (int)Call(w.get(), WM_GETTEXT, (WPARAM)size, reinterpret_cast<LPARAM>(text));
 }
 
 int GetWindowTextLengthA(HWND window) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   return w ? (int)Call(w.get(), WM_GETTEXTLENGTH, 0, 0) : 0;
 }
 
@@ -473,12 +471,12 @@ int GetWindowTextLengthA(HWND window) {
 // State
 
 BOOL IsWindowVisible(HWND window) {
-  WindowRef w = Look(window);
+  WindowRef w = BorrowWindow(window);
   return w && Visible(w.get());
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   bool wasDisabled = (w->style & WS_DISABLED) != 0;
   if (enable && wasDisabled) {
@@ -486,11 +484,11 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     Call(w.get(), WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
     Call(w.get(), WM_CANCELMODE, 0, 0);
-    if (!Find(window)) return FALSE;
+    if (!HoldWindow(window)) return FALSE;
     w->style |= WS_DISABLED;
     // A disabled child loses the focus (a disabled top-level window keeps
     // its activation until another window takes it).
-    WindowPtr focus = Find(GetFocus());
+    WindowPtr focus = HoldWindow(GetFocus());
     if (w->parent && focus && Inside(focus.get(), w.get())) ChangeFocus(nullptr);
     Call(w.get(), WM_ENABLE, FALSE, 0);
   }
@@ -498,7 +496,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   return w && !(w->style & WS_DISABLED);
 }
 
@@ -506,7 +504,7 @@ BOOL IsWindowEnabled(HWND window) {
 // Links between windows
 
 HWND GetParent(HWND window) {
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   if (!w) return nullptr;
   if (w->style & WS_CHILD) return w->parent ? w->parent->handle : nullptr;
   if (w->style & WS_POPUP) return w->owner;
@@ -514,11 +512,11 @@ HWND GetParent(HWND window) {
 }
 
 HWND SetParent(HWND window, HWND parentHandle) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return nullptr;
   WindowPtr parent;
   if (parentHandle) {
-    parent = Check(parentHandle);
+    parent = HoldWindow(parentHandle, Missing::kSetError);
     if (!parent) return nullptr;
     if (Inside(parent.get(), w.get())) {
       SetLastError(ERROR_INVALID_PARAMETER);
@@ -539,7 +537,7 @@ HWND SetParent(HWND window, HWND parentHandle) {
 }
 
 HWND GetAncestor(HWND window, UINT flags) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return nullptr;
   switch (flags) {
     case GA_PARENT:
@@ -549,7 +547,7 @@ HWND GetAncestor(HWND window, UINT flags) {
     case GA_ROOTOWNER: {
       Window* r = Root(w.get());
       while (r->owner) {
-        WindowPtr o = Find(r->owner);
+        WindowPtr o = HoldWindow(r->owner);
         if (!o) break;
         r = Root(o.get());
       }
@@ -562,7 +560,7 @@ HWND GetAncestor(HWND window, UINT flags) {
 }
 
 HWND GetWindow(HWND window, UINT relation) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return nullptr;
   if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front()->handle;
   if (relation == GW_OWNER) return w->parent ? nullptr : w->owner;
@@ -604,19 +602,19 @@ HWND GetTopWindow(HWND window) {
 HWND GetDesktopWindow(void) { return reinterpret_cast<HWND>(0x10010); }
 
 BOOL IsChild(HWND parentHandle, HWND window) {
-  WindowRef w = Look(window);
-  WindowRef parent = Look(parentHandle);
+  WindowRef w = BorrowWindow(window);
+  WindowRef parent = BorrowWindow(parentHandle);
   if (!w || !parent) return FALSE;
   return Inside(w->parent, parent.get()) ? TRUE : FALSE;
 }
 
 int GetDlgCtrlID(HWND window) {
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   return w && w->parent ? (int)w->id : 0;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-  WindowRef d = LookChecked(dialog);
+  WindowRef d = BorrowWindow(dialog, Missing::kSetError);
   if (!d) return nullptr;
   for (Window* c : d->children)
     if ((int)(short)c->id == (int)(short)id || c->id == id) return c->handle;
@@ -647,7 +645,7 @@ BOOL EnumThreadWindows(DWORD thread, WNDENUMPROC proc, LPARAM param) {
   std::vector<WindowPtr> top = TopLevelWindows();
   bool any = false;
   for (auto it = top.rbegin(); it != top.rend(); ++it) {
-    if ((*it)->thread != thread || !Find((*it)->handle)) continue;
+    if ((*it)->thread != thread || !HoldWindow((*it)->handle)) continue;
     any = true;
     if (!proc((*it)->handle, param)) return FALSE;
   }
@@ -657,13 +655,13 @@ BOOL EnumThreadWindows(DWORD thread, WNDENUMPROC proc, LPARAM param) {
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param) {
   if (!proc) return FALSE;
   if (!parent) return EnumThreadWindows(GetCurrentThreadId(), proc, param);
-  WindowPtr w = Check(parent);
+  WindowPtr w = HoldWindow(parent, Missing::kSetError);
   if (!w) return FALSE;
   return EnumChildren(w.get(), proc, param) ? TRUE : FALSE;
 }
 
 DWORD GetWindowThreadProcessId(HWND window, DWORD* process) {
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   if (!w) return 0;
   if (process) *process = (DWORD)getpid();
   return w->thread;

@@ -8,7 +8,7 @@
 //
 // Threads: a window is used from the thread that created it. Handles are
 // looked up from any thread without a lock (HandleTable.h); the class list
-// and the message queues are guarded by one lock (kwwm::Lock), never held
+// and the message queues are guarded by one lock (Lock()), never held
 // while a window procedure runs.
 #ifndef KW_WINDOW_MANAGER_H
 #define KW_WINDOW_MANAGER_H
@@ -24,7 +24,7 @@
 
 #include "Win32Compat.h"
 
-namespace kwwm {
+namespace win32compat {
 
 struct Class {
   std::string name;
@@ -98,19 +98,27 @@ std::recursive_mutex& Lock();
 std::shared_ptr<Class> FindClass(LPCSTR name);
 void EnsureSystemClasses();
 
-// Window.cpp.
-// The live window a handle names (null for anything else, without touching
-// the last error); Check also sets ERROR_INVALID_WINDOW_HANDLE.
-WindowPtr Find(HWND handle);
-WindowPtr Check(HWND handle);
+// Window.cpp. Two ways to look up the live window a handle names, both
+// null for anything else (no window, a window destroyed, a stale handle):
+// - HoldWindow: the record, held; it stays while the pointer lives, even
+//   when the window is destroyed meanwhile. For anything that may send a
+//   message or keep the window beyond the call.
+// - BorrowWindow: the record for a short use that sends no message, at
+//   the cost of a few compares for a window the thread used lately
+//   (WindowRef).
+// A Win32 call looking up the window it was handed passes kSetError: a null
+// answer then also sets ERROR_INVALID_WINDOW_HANDLE, as Windows does.
+enum class Missing { kQuiet, kSetError };
+WindowPtr HoldWindow(HWND handle, Missing missing = Missing::kQuiet);
+class WindowRef;
+WindowRef BorrowWindow(HWND handle, Missing missing = Missing::kQuiet);
 
-// A window looked up for a short use that sends no message (Look,
-// LookChecked). A window of the calling thread comes as its bare record:
-// only its own thread destroys it (DestroyWindow refuses other threads; a
-// child goes with its parent, on the parent's thread, which is the child's
-// as long as each window is used from the thread that made it), and that
-// thread is busy with this use. Another thread's window comes with a
-// reference that keeps the record. Before
+// A borrowed window (BorrowWindow). A window of the calling thread comes
+// as its bare record: only its own thread destroys it (DestroyWindow
+// refuses other threads; a child goes with its parent, on the parent's
+// thread, which is the child's as long as each window is used from the
+// thread that made it), and that thread is busy with this use. Another
+// thread's window comes with a reference that keeps the record. Before
 // anything that may send a message (the window may be destroyed during
 // it), Hold() takes a reference for the calling thread's window too
 // (Held(): and answers the record).
@@ -121,7 +129,7 @@ class WindowRef {
   Window* get() const { return window_; }
   Window* operator->() const { return window_; }
   void Hold() {
-    if (window_ && !keep_) keep_ = Find(window_->handle);
+    if (window_ && !keep_) keep_ = HoldWindow(window_->handle);
   }
   Window* Held() {
     Hold();
@@ -129,9 +137,11 @@ class WindowRef {
   }
 
  private:
-  friend WindowRef Look(HWND handle);
-  friend WindowRef LookInTable(HWND handle);
+  friend WindowRef BorrowWindow(HWND handle, Missing missing);
   explicit WindowRef(Window* window) : window_(window) {}
+  // BorrowWindow for a handle the thread has not used lately: the table's
+  // answer, remembered when it is the thread's own window.
+  static WindowRef FromTable(HWND handle);
   Window* window_ = nullptr;
   WindowPtr keep_;
 };
@@ -139,10 +149,10 @@ class WindowRef {
 // Windows taken out of the table so far (Window.cpp), counted after each
 // removal: a thread that sees the new count also sees the handle gone.
 extern std::atomic<uint64_t> g_windowRemovals;
-// The calling thread's own windows Look found last: handle and record,
-// valid while no window has been removed since (removals). A handle stays
-// out of here once its window is gone, so a stale one is refused by the
-// table as before. Plain data, zero until first used.
+// The calling thread's own windows BorrowWindow found last: handle and
+// record, valid while no window has been removed since (removals). A handle
+// stays out of here once its window is gone, so a stale one is refused by
+// the table as before. Plain data, zero until first used.
 struct RecentWindows {
   static constexpr int kSize = 4;
   DWORD thread;
@@ -153,28 +163,24 @@ struct RecentWindows {
 };
 extern __thread RecentWindows t_recentWindows;
 
-// As Find, for such a use: a remembered window costs a few compares, any
-// other handle goes to the table.
-WindowRef LookInTable(HWND handle);
-inline WindowRef Look(HWND handle) {
+inline WindowRef BorrowWindow(HWND handle, Missing missing) {
   const RecentWindows& recent = t_recentWindows;
+  int hit = -1;
   if (recent.removals == g_windowRemovals.load(std::memory_order_acquire)) {
     uintptr_t key = reinterpret_cast<uintptr_t>(handle);
     // A null handle meets only empty entries, whose record is null too.
     static_assert(RecentWindows::kSize == 4, "one compare per entry");
-    if (recent.handle[0] == key) return WindowRef(recent.window[0]);
-    if (recent.handle[1] == key) return WindowRef(recent.window[1]);
-    if (recent.handle[2] == key) return WindowRef(recent.window[2]);
-    if (recent.handle[3] == key) return WindowRef(recent.window[3]);
+    hit = recent.handle[0] == key   ? 0
+          : recent.handle[1] == key ? 1
+          : recent.handle[2] == key ? 2
+          : recent.handle[3] == key ? 3
+                                    : -1;
   }
-  return LookInTable(handle);
-}
-// As Check, for such a use.
-inline WindowRef LookChecked(HWND handle) {
-  WindowRef w = Look(handle);
-  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  WindowRef w = hit >= 0 ? WindowRef(recent.window[hit]) : WindowRef::FromTable(handle);
+  if (!w && missing == Missing::kSetError) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return w;
 }
+
 // Every live top-level window, oldest first.
 std::vector<WindowPtr> TopLevelWindows();
 Window* Root(Window* w);
@@ -310,6 +316,6 @@ struct Presenter {
 int ScreenWidth();
 int ScreenHeight();
 
-}  // namespace kwwm
+}  // namespace win32compat
 
 #endif

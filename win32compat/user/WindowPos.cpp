@@ -26,7 +26,7 @@
 #include "WinBase.h"
 #include "WindowManager.h"
 
-namespace kwwm {
+namespace win32compat {
 
 RECT WindowInRoot(const Window* w) {
   if (!w->parent) return RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
@@ -75,7 +75,7 @@ void MoveLoop(Window* w, POINT start) {
   const RECT origin = w->rect;
   RECT placed = origin;
   auto place = [&](RECT r) {
-    if (EqualRect(&r, &placed) || !Find(handle)) return;
+    if (EqualRect(&r, &placed) || !HoldWindow(handle)) return;
     placed = r;
     SetWindowPos(handle, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   };
@@ -83,7 +83,7 @@ void MoveLoop(Window* w, POINT start) {
   TrackEnd end = TrackMouse(
       w,
       [&](UINT, POINT at) {
-        if (!Find(handle)) return;
+        if (!HoldWindow(handle)) return;
         RECT r = origin;
         OffsetRect(&r, at.x - start.x, at.y - start.y);
         if (EqualRect(&r, &placed)) return;
@@ -92,10 +92,10 @@ void MoveLoop(Window* w, POINT start) {
         place(r);
       },
       nullptr, true);
-  if (!Find(handle)) return;
+  if (!HoldWindow(handle)) return;
   if (end == TrackEnd::kCancelled) place(origin);
   if (GetCapture() == handle) ReleaseCapture();
-  if (Find(handle)) Call(w, WM_EXITSIZEMOVE, 0, 0);
+  if (HoldWindow(handle)) Call(w, WM_EXITSIZEMOVE, 0, 0);
 }
 
 int ScreenWidth() {
@@ -108,18 +108,18 @@ int ScreenHeight() {
   return Presenter::ScreenSize(&width, &height) ? height : 1024;
 }
 
-}  // namespace kwwm
+}  // namespace win32compat
 
-using namespace kwwm;
+using namespace win32compat;
 
 BOOL ShowWindow(HWND window, int command) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   bool was = (w->style & WS_VISIBLE) != 0;
   bool show = command != SW_HIDE && command != SW_MINIMIZE;
   if (show != was) {
     Call(w.get(), WM_SHOWWINDOW, show, 0);
-    if (!Find(window)) return was;
+    if (!HoldWindow(window)) return was;
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
                  (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
     if (command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE)
@@ -133,7 +133,7 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL SetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w) return FALSE;
   WINDOWPOS pos = {window, after, x, y, cx, cy, flags};
   if (flags & SWP_NOMOVE) {
@@ -146,7 +146,7 @@ BOOL SetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT fl
   }
   if (!(flags & SWP_NOSENDCHANGING))
     Call(w.get(), WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
-  if (!Find(window)) return FALSE;
+  if (!HoldWindow(window)) return FALSE;
   if (pos.cx < 0) pos.cx = 0;
   if (pos.cy < 0) pos.cy = 0;
   RECT old = w->rect;
@@ -168,7 +168,7 @@ BOOL SetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT fl
     if (after == HWND_BOTTOM) {
       siblings.push_back(w.get());
     } else {
-      WindowPtr a = Find(after);
+      WindowPtr a = HoldWindow(after);
       auto it = a ? std::find(siblings.begin(), siblings.end(), a.get()) : siblings.end();
       siblings.insert(it == siblings.end() ? siblings.end() : it + 1, w.get());
     }
@@ -203,14 +203,14 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
 }
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w || !rect) return FALSE;
   *rect = ScreenRect(w.get());
   return TRUE;
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  WindowRef w = LookChecked(window);
+  WindowRef w = BorrowWindow(window, Missing::kSetError);
   if (!w || !rect) return FALSE;
   *rect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
   return TRUE;
@@ -229,7 +229,7 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
 }
 
 BOOL ClientToScreen(HWND window, LPPOINT point) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w || !point) return FALSE;
   POINT o = ClientOrigin(w.get());
   point->x += o.x;
@@ -238,7 +238,7 @@ BOOL ClientToScreen(HWND window, LPPOINT point) {
 }
 
 BOOL ScreenToClient(HWND window, LPPOINT point) {
-  WindowPtr w = Check(window);
+  WindowPtr w = HoldWindow(window, Missing::kSetError);
   if (!w || !point) return FALSE;
   POINT o = ClientOrigin(w.get());
   point->x -= o.x;
@@ -249,12 +249,12 @@ BOOL ScreenToClient(HWND window, LPPOINT point) {
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   POINT a = {0, 0}, b = {0, 0};
   if (from && from != GetDesktopWindow()) {
-    WindowPtr w = Check(from);
+    WindowPtr w = HoldWindow(from, Missing::kSetError);
     if (!w) return 0;
     a = ClientOrigin(w.get());
   }
   if (to && to != GetDesktopWindow()) {
-    WindowPtr w = Check(to);
+    WindowPtr w = HoldWindow(to, Missing::kSetError);
     if (!w) return 0;
     b = ClientOrigin(w.get());
   }
@@ -269,7 +269,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
-  WindowPtr w = Check(parent);
+  WindowPtr w = HoldWindow(parent, Missing::kSetError);
   if (!w) return nullptr;
   if (point.x < 0 || point.y < 0 || point.x >= w->client.right - w->client.left ||
       point.y >= w->client.bottom - w->client.top)

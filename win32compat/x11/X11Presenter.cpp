@@ -45,7 +45,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-namespace kwwm {
+namespace win32compat {
 namespace {
 
 struct XWindow {
@@ -386,8 +386,8 @@ void Presenter::Flush(Window* root) {
   if (!record || !(root->style & WS_VISIBLE)) return;
   RECT r = root->changed;
   if (r.right <= r.left || r.bottom <= r.top) return;
-  KwPixels pixels;
-  if (!root->surface || !KwSurfacePixels(root->surface, &pixels)) return;
+  Pixels pixels;
+  if (!root->surface || !SurfacePixels(root->surface, &pixels)) return;
   r.left = std::max<LONG>(r.left, 0);
   r.top = std::max<LONG>(r.top, 0);
   r.right = std::min<LONG>(r.right, pixels.width);
@@ -417,7 +417,7 @@ void Presenter::Pump() {
     XNextEvent(x.display, &e);
     auto it = x.byId.find(e.xany.window);
     if (it == x.byId.end()) continue;
-    WindowPtr root = Find(it->second);
+    WindowPtr root = HoldWindow(it->second);
     if (!root) continue;
     switch (e.type) {
       case Expose: {
@@ -466,4 +466,4 @@ void Presenter::Pump() {
   }
 }
 
-}  // namespace kwwm
+}  // namespace win32compat

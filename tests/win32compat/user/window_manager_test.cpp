@@ -468,12 +468,12 @@ TEST(ResourceScript, TheLibrarysScriptReadsAsTheResourceCompilerReadsIt) {
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof(buffer), f)) > 0;) text.append(buffer, n);
   fclose(f);
-  kwrc::Script script;
+  win32compat::rc::Script script;
   std::string error;
-  ASSERT_TRUE(kwrc::Parse(text.data(), text.size(), &script, &error)) << error;
+  ASSERT_TRUE(win32compat::rc::Parse(text.data(), text.size(), &script, &error)) << error;
   ASSERT_EQ(2u, script.dialogs.size());
-  const kwrc::Dialog* list = script.FindDialog(183);
-  const kwrc::Dialog* property = script.FindDialog(184);
+  const win32compat::rc::Dialog* list = script.FindDialog(183);
+  const win32compat::rc::Dialog* property = script.FindDialog(184);
   ASSERT_TRUE(list && property);
   EXPECT_EQ(5u, list->controls.size());
   EXPECT_EQ(25u, property->controls.size());
@@ -481,7 +481,7 @@ TEST(ResourceScript, TheLibrarysScriptReadsAsTheResourceCompilerReadsIt) {
   EXPECT_EQ("Hidden zone schedule property", property->caption);
   EXPECT_EQ(8, property->pointSize);
   EXPECT_EQ("MS Sans Serif", property->face);
-  const kwrc::Control& box = property->controls[18];
+  const win32compat::rc::Control& box = property->controls[18];
   EXPECT_EQ(-1, box.id);
   EXPECT_EQ("Button", box.className);
   EXPECT_EQ(0x50000007u, box.style);
@@ -509,17 +509,17 @@ TEST(ResourceScript, WhatItCannotReadIsAnErrorNamingTheLine) {
       {"DIALOG 0, 0, 10, 10", "expected a resource identifier"},
   };
   for (const BadScript& c : cases) {
-    kwrc::Script script;
+    win32compat::rc::Script script;
     std::string error;
-    EXPECT_FALSE(kwrc::Parse(c.text, strlen(c.text), &script, &error)) << c.text;
+    EXPECT_FALSE(win32compat::rc::Parse(c.text, strlen(c.text), &script, &error)) << c.text;
     EXPECT_NE(std::string::npos, error.find(c.error)) << c.text << " -> " << error;
   }
   // Options the resource compiler adds and numbers it accepts.
   const char* good = "/* c */ 7 DIALOG 1, 2, 3, 4\nSTYLE 0x80000000L | 0x40 | NOT 0x40\n"
                      "FONT 8, \"X\"\nBEGIN\nCONTROL \"\"\"q\"\"\", -1, \"Static\", 1, 2, 3, 4, 5, 6\nEND";
-  kwrc::Script script;
+  win32compat::rc::Script script;
   std::string error;
-  ASSERT_TRUE(kwrc::Parse(good, strlen(good), &script, &error)) << error;
+  ASSERT_TRUE(win32compat::rc::Parse(good, strlen(good), &script, &error)) << error;
   EXPECT_EQ(0x80000040u, script.dialogs[0].style) << "FONT adds DS_SETFONT";
   EXPECT_EQ("\"q\"", script.dialogs[0].controls[0].text);
   EXPECT_EQ(6u, script.dialogs[0].controls[0].exStyle);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Table = kwkernel::HandleTable<std::shared_ptr<int>>;
+using Table = win32compat::HandleTable<std::shared_ptr<int>>;
 
 std::shared_ptr<int> Value(int v) { return std::make_shared<int>(v); }
 

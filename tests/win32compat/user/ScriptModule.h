@@ -27,11 +27,11 @@ class ScriptModule {
   bool Load(const std::string& scriptPath, const char* name) {
     std::string text;
     if (!Read(scriptPath, &text)) return false;
-    kwrc::Script script;
-    if (!kwrc::Parse(text.data(), text.size(), &script, &error_)) return false;
+    win32compat::rc::Script script;
+    if (!win32compat::rc::Parse(text.data(), text.size(), &script, &error_)) return false;
     std::string folder = scriptPath.substr(0, scriptPath.find_last_of('/') + 1);
     contents_.push_back(text);
-    for (const kwrc::Bitmap& b : script.bitmaps) {
+    for (const win32compat::rc::Bitmap& b : script.bitmaps) {
       std::string bytes;
       if (!Read(folder + b.file, &bytes)) return false;
       contents_.push_back(bytes);

@@ -251,8 +251,8 @@ TEST(Bitmaps, GetObjectDescribesEachKindAsWineDoes) {
   };
   HDC screenLike = CreateCompatibleDC(nullptr);
   Canvas dib(21, 21);
-  HBITMAP surface = KwCreateSurface(21, 21);
-  HDC surfaceDc = KwCreateSurfaceDC(surface, 0, 0, nullptr);
+  HBITMAP surface = win32compat::CreateSurface(21, 21);
+  HDC surfaceDc = win32compat::CreateSurfaceDC(surface, 0, 0, nullptr);
   HBITMAP compatible = CreateCompatibleBitmap(surfaceDc, 21, 21);
   HBITMAP mono = CreateBitmap(5, 5, 1, 1, nullptr);
   HBITMAP deep = CreateBitmap(5, 5, 1, 32, nullptr);
@@ -418,14 +418,14 @@ TEST(Bitmaps, DibRoundTrips) {
 // Surfaces
 
 TEST(Surface, DeviceContextDrawsAtItsOriginInsideItsClip) {
-  HBITMAP surface = KwCreateSurface(30, 20);
-  KwPixels pixels = {};
-  ASSERT_TRUE(KwSurfacePixels(surface, &pixels));
+  HBITMAP surface = win32compat::CreateSurface(30, 20);
+  win32compat::Pixels pixels = {};
+  ASSERT_TRUE(win32compat::SurfacePixels(surface, &pixels));
   EXPECT_EQ(pixels.width, 30);
   EXPECT_EQ(pixels.height, 20);
   EXPECT_EQ(pixels.bits[0], 0u);
   RECT clip = {5, 5, 15, 12};
-  HDC dc = KwCreateSurfaceDC(surface, 4, 3, &clip);
+  HDC dc = win32compat::CreateSurfaceDC(surface, 4, 3, &clip);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetBkMode(dc), OPAQUE);
   EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
@@ -453,11 +453,11 @@ TEST(Surface, DeviceContextDrawsAtItsOriginInsideItsClip) {
   // A surface can't be swapped out of its DC, and outlives it.
   EXPECT_EQ(SelectObject(dc, CreateBitmap(1, 1, 1, 32, nullptr)), nullptr);
   EXPECT_TRUE(DeleteDC(dc));
-  EXPECT_TRUE(KwSurfacePixels(surface, &pixels));
+  EXPECT_TRUE(win32compat::SurfacePixels(surface, &pixels));
   EXPECT_TRUE(DeleteObject(surface));
-  EXPECT_FALSE(KwSurfacePixels(surface, &pixels));
-  EXPECT_EQ(KwCreateSurface(0, 5), nullptr);
-  EXPECT_EQ(KwCreateSurfaceDC(surface, 0, 0, nullptr), nullptr);
+  EXPECT_FALSE(win32compat::SurfacePixels(surface, &pixels));
+  EXPECT_EQ(win32compat::CreateSurface(0, 5), nullptr);
+  EXPECT_EQ(win32compat::CreateSurfaceDC(surface, 0, 0, nullptr), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -876,7 +876,7 @@ TEST(Png, SamePixelsSameBytesAndTheyDecodeBack) {
   const int w = 7, h = 3;
   std::vector<uint32_t> bits(w * h);
   for (int i = 0; i < w * h; ++i) bits[i] = 0xFF000000u | (uint32_t)(i * 0x0A0B0C);
-  KwPixels pixels = {bits.data(), w, h};
+  win32compat::Pixels pixels = {bits.data(), w, h};
   std::vector<unsigned char> first, second;
   ASSERT_TRUE(KwEncodePng(pixels, &first));
   ASSERT_TRUE(KwEncodePng(pixels, &second));
@@ -900,10 +900,10 @@ TEST(Png, SamePixelsSameBytesAndTheyDecodeBack) {
     EXPECT_EQ(decoded[i], (bits[i] & 0xFFFFFF) | 0xFF000000u) << i;
   }
 
-  KwPixels empty = {nullptr, 3, 3};
+  win32compat::Pixels empty = {nullptr, 3, 3};
   EXPECT_FALSE(KwEncodePng(empty, &first));
   EXPECT_TRUE(first.empty());
-  KwPixels flat = {bits.data(), 0, 3};
+  win32compat::Pixels flat = {bits.data(), 0, 3};
   EXPECT_FALSE(KwEncodePng(flat, &first));
   EXPECT_FALSE(KwWritePng("/nonexistent-folder/picture.png", pixels));
   EXPECT_FALSE(KwWritePng(nullptr, pixels));

@@ -28,8 +28,13 @@
 
 namespace {
 
-constexpr int kLeft = 880;
-constexpr int kTop = 560;
+// Where the test windows go, from the screen's size: near its lower right
+// corner, 400 pixels in from the right edge and 464 up from the bottom
+// (880, 560 on Wine's 1280 x 1024 desktop), room enough for the 300 x 200
+// window and for the modal dialog placed 40, 60 further on.
+POINT Place() {
+  return POINT{GetSystemMetrics(SM_CXSCREEN) - 400, GetSystemMetrics(SM_CYSCREEN) - 464};
+}
 
 std::vector<std::string> g_log;
 bool g_logging = false;
@@ -217,7 +222,8 @@ class WindowInputTest : public ::testing::Test {
     UnregisterClassA("KwInputTest", GetModuleHandleA(nullptr));
   }
   HWND Window(DWORD style) {
-    HWND w = CreateWindowExA(WS_EX_TOPMOST, "KwInputTest", "Input", style | WS_VISIBLE, kLeft, kTop,
+    const POINT at = Place();
+    HWND w = CreateWindowExA(WS_EX_TOPMOST, "KwInputTest", "Input", style | WS_VISIBLE, at.x, at.y,
                              300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     EXPECT_NE(w, nullptr);
     windows_.push_back(w);
@@ -431,7 +437,7 @@ TEST_F(WindowInputTest, AListBoxScrollsFromItsScrollBarAndTheWheelWithoutSelecti
                                         &ListDialogProc, 0);
   ASSERT_NE(dlg, nullptr);
   windows_.push_back(dlg);
-  SetWindowPos(dlg, nullptr, kLeft, kTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(dlg, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   HWND list = GetDlgItem(dlg, kList);
   for (int i = 0; i < kRows; ++i) SendMessageA(list, LB_ADDSTRING, 0, 0x1000 + i);
   ShowWindow(dlg, SW_SHOW);
@@ -576,7 +582,7 @@ INT_PTR CALLBACK OwnerProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
 INT_PTR CALLBACK ModalProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG:
-      SetWindowPos(dlg, nullptr, kLeft + 40, kTop + 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      SetWindowPos(dlg, nullptr, Place().x + 40, Place().y + 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dlg, LOWORD(wParam));
@@ -636,7 +642,7 @@ TEST_F(WindowInputTest, WhenAModalDialogEndsItsOwnerIsActiveAndFocusedAgain) {
                                           nullptr, &OwnerProc, 0);
   ASSERT_NE(owner, nullptr);
   windows_.push_back(owner);
-  SetWindowPos(owner, nullptr, kLeft, kTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(owner, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ShowWindow(owner, SW_SHOW);
   UpdateWindow(owner);
   Pump();
