@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
-          nlohmann-json3-dev libical-dev libfreetype-dev libpng-dev libx11-dev fonts-wine xvfb xdotool
+          nlohmann-json3-dev libcli11-dev libical-dev libfreetype-dev libpng-dev libx11-dev fonts-wine xvfb xdotool
           abigail-tools "$@")
 missing=()
 for p in "${packages[@]}"; do

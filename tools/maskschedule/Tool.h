@@ -19,6 +19,7 @@
 #include <MaskSchedule.h>
 
 #include "Calendar.h"
+#include "CommandLine.h"
 #include "ToolBase.h"
 
 // ---------------------------------------------------------------------------
@@ -75,13 +76,14 @@ std::string ReadAll(const std::string& path);
 // is replaced only by a complete new one; fails with kExitIo.
 void WriteFileReplacing(const std::string& path, const std::string& text);
 
-// Command entry points. args excludes the program and command names.
-int CmdShow(const std::vector<std::string>& args);
-int CmdCheck(const std::vector<std::string>& args);
-int CmdExport(const std::vector<std::string>& args);
-int CmdImport(const std::vector<std::string>& args);
-int CmdSimulate(const std::vector<std::string>& args);
-int CmdState(const std::vector<std::string>& args);
-int CmdEdit(const std::vector<std::string>& args);
+// Command entry points: each gets its options and operands as main's table
+// of commands declares them (CommandLine.h).
+int CmdShow(const CommandArgs& args);
+int CmdCheck(const CommandArgs& args);
+int CmdExport(const CommandArgs& args);  // both forms (Convert.cpp)
+int CmdImport(const CommandArgs& args);
+int CmdSimulate(const CommandArgs& args);
+int CmdState(const CommandArgs& args);
+int CmdEdit(const CommandArgs& args);
 
 #endif  // MASKSCHEDULE_TOOL_H
