@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "BenchRatio.h"
+#include "KwListNodes.h"
 #include "MaskSchedule.h"
 #include "MaskScheduleEngine.h"
 
@@ -104,18 +105,12 @@ void Rearm(CountingHost& host) {
   host.Engine().m_nCountdown = 0;
 }
 
-// The list's nodes, reached the way a derived class may reach them.
-template <class List>
-struct NodesOf : List {
-  static typename List::CNode* Head(const List& list) { return list.*(&NodesOf::m_pHead); }
-};
-
 // The baseline: what any pass over the firing rules has to do at least,
 // reading each armed rule and each of its unit references once, in list
 // order, by following the nodes' next pointers.
 void BM_BareUnitWalk(benchmark::State& state) {
-  typedef NodesOf<CKwArray<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>> RuleNodes;
-  typedef NodesOf<CKwMaskScheduleKwsArray> UnitNodes;
+  typedef KwListNodes<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> RuleNodes;
+  typedef KwListNodes<CKwMaskScheduleKws, CKwMaskScheduleKws&> UnitNodes;
   CountingHost& host = FiringHost((int)state.range(0));
   CKwMaskScheduleArray& rules = host.GetScheduleArray();
   long long sum = 0;

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "DurableFile.h"
+#include "KwListNodes.h"
 #include "KwLogger.h"
 #include "MaskScheduleEngine.h"
 #include "ScheduleRecord.h"
@@ -33,16 +34,14 @@ const size_t kBufferSize = 256 * 1024;
 // here are the library's own (a rule it has just appended), so no override
 // of Add is bypassed. Returns false, with the list unchanged, when there is
 // no memory for the node.
-class UnitAppender : private CKwMaskScheduleKwsArray {
- public:
-  static bool Append(CKwMaskScheduleKwsArray& list, const unsigned char* p) {
-    CNode* node = new (std::nothrow) CNode;
-    if (!node) return false;
-    KwDecodeUnitRecord(p, node->item);
-    (list.*(&UnitAppender::LinkAtTail))(node);
-    return true;
-  }
-};
+bool AppendUnit(CKwMaskScheduleKwsArray& list, const unsigned char* p) {
+  typedef KwListNodes<CKwMaskScheduleKws, CKwMaskScheduleKws&> Units;
+  Units::Node* node = new (std::nothrow) Units::Node;
+  if (!node) return false;
+  KwDecodeUnitRecord(p, node->item);
+  Units::Append(list, node);
+  return true;
+}
 
 // Where Save's bytes go: the file (in large writes) or a string in memory.
 // Reserve hands out room for the next record, written in place.
@@ -316,7 +315,7 @@ int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
         if (!p)
           complete = false;
         else if (partial)
-          UnitAppender::Append(rule->arKws, p);  // no memory: the unit is dropped
+          AppendUnit(rule->arKws, p);  // no memory: the unit is dropped
       }
       if (!complete) {
         if (partial) engine.m_arSchedule.DeleteLast();
