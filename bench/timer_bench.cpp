@@ -9,7 +9,7 @@
 #include "BenchRatio.h"
 #include "KwListNodes.h"
 #include "MaskSchedule.h"
-#include "MaskScheduleEngine.h"
+#include "EngineTestPeer.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class CountingHost : public CKwMaskSchedule {
  public:
   CountingHost() { Create(); }
   void MaskSwitch(CKwMaskScheduleKwsSwitch& sw) override { sum += sw.stKws.nId; }
-  CKwMaskScheduleEngine& Engine() { return *m_pEngine; }
+  CKwMaskScheduleEngineTestPeer Engine() { return CKwMaskScheduleEngineTestPeer(*m_pEngine); }
   long long sum = 0;
 };
 
@@ -102,7 +102,7 @@ void Rearm(CountingHost& host) {
   CKwMaskScheduleArray& rules = host.GetScheduleArray();
   const int count = rules.GetSize();
   for (int i = 0; i < count; ++i) rules.GetAt(i).bActive = 1;
-  host.Engine().m_nCountdown = 0;
+  host.Engine().SetCountdown(0);
 }
 
 // The baseline: what any pass over the firing rules has to do at least,

@@ -242,12 +242,15 @@ class Reader {
   bool m_bError;
 };
 
-// Reads a schedule from source and appends its rules to the engine's; path
-// names the source in the reports. Load trusts nothing it reads.
-int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
+// Reads a schedule from source and appends its rules to rules; path names
+// the source in the reports, which come from reporter. Load trusts nothing
+// it reads. *appended is set once the header and the count were good: from
+// then on rules may have been added, and the engine arms them again.
+int LoadRules(CKwMaskScheduleArray& rules, Source& source, const char* path, const void* reporter,
+              bool* appended) {
   int count = 0;
   int loaded = 0;
-  bool counted = false;  // header and count were good: rules may be added
+  *appended = false;
   bool partial = false;  // the last rule in the list is still being read
   try {
     Reader reader(source);
@@ -256,33 +259,33 @@ int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
     size_t headerBytes = p ? kHeaderSize : reader.Available();
     if (!KwScheduleHeaderMatches(header, headerBytes)) {
       if (reader.Failed()) {
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "Can't read %s (error %d); nothing loaded", path,
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "Can't read %s (error %d); nothing loaded", path,
                        source.Error());
         return 0;
       }
       // Not a schedule file (or another version): hosts take this as
       // "nothing to load", so it is not a failure.
-      CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad,
+      CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad,
                      "%s is not a schedule file (header does not match); nothing loaded", path);
       return 1;
     }
     if (p) p = reader.Take(kCountSize);
     if (!p) {
       if (reader.Failed())
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "Can't read %s (error %d); nothing loaded", path,
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "Can't read %s (error %d); nothing loaded", path,
                        source.Error());
       else
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad,
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad,
                        "%s: file ends early: no rule count; nothing loaded", path);
       return 0;
     }
     count = KwDecodeRuleCount(p);
     if (!KwRuleCountValid(count)) {
-      CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad,
+      CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad,
                      "%s: rule count %d is outside 0..%d; nothing loaded", path, count, kMaxRules);
       return 0;
     }
-    counted = true;
+    *appended = true;
 
     // What the rest of the file can hold bounds every unit count, so a
     // damaged count costs no more than the file's own size.
@@ -301,8 +304,8 @@ int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
       }
       if (left >= 0) left -= (long long)kRuleSize;
       MASK_SCHEDULE_EX* rule = &dropped;
-      if (engine.m_arSchedule.AddEmpty()) {
-        rule = &engine.m_arSchedule.GetAt(engine.m_arSchedule.GetSize() - 1);
+      if (rules.AddEmpty()) {
+        rule = &rules.GetAt(rules.GetSize() - 1);
         partial = true;
       }
       const int32_t units = KwUnitsToRead(KwDecodeRuleRecord(p, *rule));
@@ -318,7 +321,7 @@ int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
           AppendUnit(rule->arKws, p);  // no memory: the unit is dropped
       }
       if (!complete) {
-        if (partial) engine.m_arSchedule.DeleteLast();
+        if (partial) rules.DeleteLast();
         partial = false;
         break;
       }
@@ -326,21 +329,19 @@ int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
       if (left >= 0) left -= (long long)units * (long long)kUnitSize;
       ++loaded;
     }
-    engine.m_nLastDayOfWeek = -1;
     if (!complete) {
       if (reader.Failed())
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "Can't read %s (error %d): read %d of %d rules",
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "Can't read %s (error %d): read %d of %d rules",
                        path, source.Error(), loaded, count);
       else
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "%s: file ends early: read %d of %d rules", path,
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "%s: file ends early: read %d of %d rules", path,
                        loaded, count);
       return 0;
     }
     return 1;
   } catch (...) {
-    if (partial) engine.m_arSchedule.DeleteLast();
-    if (counted) engine.m_nLastDayOfWeek = -1;
-    CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "C++ exception");
+    if (partial) rules.DeleteLast();
+    CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "C++ exception");
     return 0;
   }
 }
@@ -411,11 +412,17 @@ int CKwMaskScheduleEngine::Load(const char* path) {
     return 0;
   }
   FileSource source(in);
-  return LoadRules(*this, source, path);
+  bool appended = false;
+  const int result = LoadRules(m_arSchedule, source, path, this, &appended);
+  if (appended) RequestRearm();
+  return result;
 }
 
 int CKwMaskScheduleEngine::LoadBytes(const void* data, size_t size, const char* name) {
   if (!data && size) return 0;
   MemorySource source(data, size);
-  return LoadRules(*this, source, name ? name : "(memory)");
+  bool appended = false;
+  const int result = LoadRules(m_arSchedule, source, name ? name : "(memory)", this, &appended);
+  if (appended) RequestRearm();
+  return result;
 }
