@@ -23,8 +23,8 @@ const char kFunction[] = "CKwMaskScheduleEngine::OnTimer";
 // Countdown, in seconds, when no armed rule is pending for the rest of the day.
 const int64_t kNoRuleSeconds = 4294967295LL;
 
-typedef KwListNodes<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> Rules;
-typedef Rules::Node RuleNode;
+typedef KwListNodes<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> RuleNodes;
+typedef RuleNodes::Node RuleNode;
 
 // A hint to fetch the cache line at p; no effect on what the program does.
 inline void KwPrefetch(const void* p) {
@@ -37,43 +37,6 @@ inline void KwPrefetch(const void* p) {
 
 int SecondsOfDay(const SYSTEMTIME& t) {
   return ((int)t.wHour * 60 + (int)t.wMinute) * 60 + (int)t.wSecond;
-}
-
-// Arms every rule for the day of now. Special-day rules for today's date
-// replace the weekday plan for the whole day: when at least one matches, no
-// weekday rule is armed. The countdown is cleared so that an evaluation
-// follows in the same call.
-void ArmForDay(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
-  CKwMaskScheduleArray& rules = engine.m_arSchedule;
-  const int count = rules.GetSize();
-
-  bool specialDay = false;
-  for (int i = 0; i < count; ++i) {
-    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
-    if (!rule.bSpecialDay) continue;
-    if (KwSameDate(rule.stDate, now)) {
-      rule.bActive = 1;
-      specialDay = true;
-      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "found special day rule #%d", i);
-    } else {
-      rule.bActive = 0;
-    }
-  }
-
-  for (int i = 0; i < count; ++i) {
-    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
-    if (rule.bSpecialDay) continue;
-    if (rule.bWeekDay[now.wDayOfWeek] && !specialDay) {
-      rule.bActive = 1;
-      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "found week day rule #%d", i);
-    } else {
-      rule.bActive = 0;
-    }
-  }
-
-  engine.m_nLastDayOfWeek = now.wDayOfWeek;
-  engine.m_dwLastArmedDate = KwPackDate(now);
-  engine.m_nCountdown = 0;
 }
 
 // Builds the switch commands of one evaluation: one record per distinct unit
@@ -265,53 +228,90 @@ class CKwSwitchMerger {
 
 CKwSwitchMerger::Slot CKwSwitchMerger::s_noSlot = {0, 0};
 
+}  // namespace
+
+// Arms every rule for the day of now. Special-day rules for today's date
+// replace the weekday plan for the whole day: when at least one matches, no
+// weekday rule is armed. The countdown is cleared so that an evaluation
+// follows in the same call.
+void CKwMaskScheduleEngine::ArmForDay(const SYSTEMTIME& now) {
+  CKwMaskScheduleArray& rules = m_arSchedule;
+  const int count = rules.GetSize();
+
+  bool specialDay = false;
+  for (int i = 0; i < count; ++i) {
+    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+    if (!rule.bSpecialDay) continue;
+    if (KwSameDate(rule.stDate, now)) {
+      rule.bActive = 1;
+      specialDay = true;
+      CKwLogger::Log(8, KW_LOG_INFO, this, kFunction, "found special day rule #%d", i);
+    } else {
+      rule.bActive = 0;
+    }
+  }
+
+  for (int i = 0; i < count; ++i) {
+    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+    if (rule.bSpecialDay) continue;
+    if (rule.bWeekDay[now.wDayOfWeek] && !specialDay) {
+      rule.bActive = 1;
+      CKwLogger::Log(8, KW_LOG_INFO, this, kFunction, "found week day rule #%d", i);
+    } else {
+      rule.bActive = 0;
+    }
+  }
+
+  m_nLastDayOfWeek = now.wDayOfWeek;
+  m_dwLastArmedDate = KwPackDate(now);
+  m_nCountdown = 0;
+}
+
 // Fires every armed rule whose time of day has come, delivers the merged
 // commands and sets the countdown to the nearest rule still pending.
-void Evaluate(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
-  CKwLogger::Log(4, KW_LOG_INFO, &engine, kFunction, "Next switch task time comes");
+void CKwMaskScheduleEngine::Evaluate(const SYSTEMTIME& now) {
+  CKwLogger::Log(4, KW_LOG_INFO, this, kFunction, "Next switch task time comes");
 
   const int nowSec = SecondsOfDay(now);
   // Seconds until the evaluation ends, then milliseconds.
-  engine.m_nCountdown = kNoRuleSeconds;
-  engine.m_nPendingRuleSec = CKwMaskScheduleEngine::kNoPendingRule;
+  m_nCountdown = kNoRuleSeconds;
+  m_nPendingRuleSec = kNoPendingRule;
 
-  CKwSwitchMerger merger((size_t)engine.m_nLastSwitchCount);
+  CKwSwitchMerger merger((size_t)m_nLastSwitchCount);
 
   // One pass over the rule nodes; afterwards the list's cursor is where a
   // walk by GetAt over every position would have left it.
-  CKwMaskScheduleArray& rules = engine.m_arSchedule;
+  CKwMaskScheduleArray& rules = m_arSchedule;
   int i = 0;
-  for (RuleNode* node = Rules::Head(rules); node; node = node->pNext, ++i) {
+  for (RuleNode* node = RuleNodes::Head(rules); node; node = node->pNext, ++i) {
     MASK_SCHEDULE_EX& rule = node->item;
     if (!rule.bActive) continue;
     const int ruleSec = SecondsOfDay(rule.stTime);
     if (nowSec < ruleSec) {
       // Pending: it stays armed; the nearest one sets the countdown.
-      if ((int64_t)(ruleSec - nowSec) < engine.m_nCountdown) {
-        engine.m_nCountdown = ruleSec - nowSec;
-        engine.m_nPendingRuleSec = ruleSec;
+      if ((int64_t)(ruleSec - nowSec) < m_nCountdown) {
+        m_nCountdown = ruleSec - nowSec;
+        m_nPendingRuleSec = ruleSec;
       }
     } else {
-      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "rule #%d", i);
+      CKwLogger::Log(8, KW_LOG_INFO, this, kFunction, "rule #%d", i);
       rule.bActive = 0;
       merger.MergeRule(rule);
     }
   }
-  Rules::CursorToTail(rules);
+  RuleNodes::CursorToTail(rules);
 
   // Each command is delivered under the engine's guard: a host that throws
   // loses only that command.
   const size_t switchCount = merger.Finish();
-  engine.m_nLastSwitchCount = (int)switchCount;
-  for (size_t k = 0; k < switchCount; ++k) engine.MaskSwitch(merger.Command(k));
+  m_nLastSwitchCount = (int)switchCount;
+  for (size_t k = 0; k < switchCount; ++k) MaskSwitch(merger.Command(k));
 
-  engine.m_nCountdown *= 1000;
+  m_nCountdown *= 1000;
   // Time spent in the host's MaskSwitch does not count against the new
   // countdown.
-  engine.m_dwLastTick = KwTickCount();
+  m_dwLastTick = KwTickCount();
 }
-
-}  // namespace
 
 void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
   try {
@@ -333,7 +333,7 @@ void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
     // or the calendar date does, which also catches a host that slept for
     // whole weeks.
     if (now->wDayOfWeek != m_nLastDayOfWeek || KwPackDate(*now) != m_dwLastArmedDate)
-      ArmForDay(*this, *now);
+      ArmForDay(*now);
 
     // The unsigned difference is the true elapsed time across a wrap of the
     // tick counter.
@@ -347,7 +347,7 @@ void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
     // moved forward). Neither makes a rule fire before its time of day.
     if (m_nCountdown > 0 && SecondsOfDay(*now) < m_nPendingRuleSec) return;
 
-    Evaluate(*this, *now);
+    Evaluate(*now);
   } catch (...) {
     CKwLogger::Log(0, KW_LOG_ERROR, this, kFunction, "C++ exception");
   }
