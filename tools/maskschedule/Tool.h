@@ -4,10 +4,12 @@
 // ToolBase.h.
 //
 // The tool is a host like any other: it reaches the schedule only through
-// MaskSchedule.h. Besides, it compiles two internal pieces of the library
-// into itself: the calendar arithmetic (Calendar.h) and the file code that
-// replaces a file durably (DurableFile.h). The schedule file's byte layout is
-// read directly only by FileCheck.cpp, for diagnosis.
+// MaskSchedule.h. Besides, it uses three internal pieces of the library: the
+// calendar arithmetic (Calendar.h), the file code that replaces a file
+// durably (DurableFile.h) and the codec of the schedule file's records
+// (ScheduleRecord.h). The byte layout is known only to that codec; the tool
+// reads bytes through it in two places: FileCheck.cpp, to diagnose a file,
+// and RuleRecord.cpp, for a rule's bytes in the calendar form.
 #ifndef MASKSCHEDULE_TOOL_H
 #define MASKSCHEDULE_TOOL_H
 
