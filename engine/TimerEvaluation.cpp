@@ -43,8 +43,8 @@ inline void KwPrefetch(const void* p) {
 // over the unit nodes is the cost that cannot be avoided, and the merge is
 // laid out so that little else competes with it for the processor's caches.
 // Per reference it reads one small entry from the identifier index
-// (UnitIndex.h) and updates 24 bytes of merged values: the five values and the
-// views a later rule set. What only the first appearance decides (identity,
+// (UnitIndex.h) and updates 24 bytes of merged values: the five values and
+// the views a later rule set. What only the first appearance decides (identity,
 // name, the first rule's enable flags) goes into the record, written once;
 // the merged values are copied in before delivery.
 //
