@@ -7,14 +7,14 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "KwListNodes.h"
 #include "KwLogger.h"
 #include "KwSeams.h"
 #include "MaskScheduleEngine.h"
+#include "ScheduleRecord.h"
+#include "UnitIndex.h"
 
 namespace {
 
@@ -35,10 +35,6 @@ inline void KwPrefetch(const void* p) {
 #endif
 }
 
-int SecondsOfDay(const SYSTEMTIME& t) {
-  return ((int)t.wHour * 60 + (int)t.wMinute) * 60 + (int)t.wSecond;
-}
-
 // Builds the switch commands of one evaluation: one record per distinct unit
 // identifier, in order of first appearance. A unit met again takes the
 // values of the views the later rule enables; the others keep theirs.
@@ -46,11 +42,9 @@ int SecondsOfDay(const SYSTEMTIME& t) {
 // An evaluation reads every unit reference of every firing rule: that walk
 // over the unit nodes is the cost that cannot be avoided, and the merge is
 // laid out so that little else competes with it for the processor's caches.
-// Per reference it reads one small entry from the identifier index (an
-// array indexed by the identifier for the small non-negative identifiers
-// units usually have, an open-addressing table of 8-byte slots for the
-// others) and updates 24 bytes of merged values: the five values and the
-// views a later rule set. What only the first appearance decides (identity,
+// Per reference it reads one small entry from the identifier index
+// (UnitIndex.h) and updates 24 bytes of merged values: the five values and
+// the views a later rule set. What only the first appearance decides (identity,
 // name, the first rule's enable flags) goes into the record, written once;
 // the merged values are copied in before delivery.
 //
@@ -59,7 +53,7 @@ int SecondsOfDay(const SYSTEMTIME& t) {
 // create it.
 class CKwSwitchMerger {
  public:
-  explicit CKwSwitchMerger(size_t expectedUnits) : m_table(&s_noSlot), m_tableMask(0), m_nHashed(0) {
+  explicit CKwSwitchMerger(size_t expectedUnits) {
     // Room for as many commands as the previous evaluation delivered, so
     // that the same schedule evaluated again does not grow its tables; a
     // wrong guess costs only the growth.
@@ -95,7 +89,7 @@ class CKwSwitchMerger {
       // fetches of the walk.
       KwPrefetch(&node->nIndex);
       const CKwMaskScheduleKws& unit = node->item;
-      const uint32_t record = Lookup(unit.nId);
+      const uint32_t record = m_index.Find(unit.nId);
       if (!record) {
         AddRecord(unit, rule);
       } else if (enabled) {
@@ -132,45 +126,16 @@ class CKwSwitchMerger {
     int bMask[KW_VIEW_COUNT];
     uint32_t nSetLater;  // bit v: a later reference set view v
   };
-  struct Slot {
-    int nId;
-    uint32_t nRecord;  // record number + 1; 0: free slot
-  };
-
-  static uint32_t Home(int id) {
-    uint32_t h = (uint32_t)id * 0x9E3779B1u;
-    return h ^ (h >> 16);
-  }
-
-  // Record number + 1 of the unit id, or 0 when it has none yet. An
-  // identifier may sit in the table although the direct index has grown
-  // over it since: both are asked.
-  uint32_t Lookup(int id) const {
-    if ((uint32_t)id < m_direct.size()) {
-      const uint32_t record = m_direct[(uint32_t)id];
-      if (record || m_nHashed == 0) return record;
-    }
-    for (uint32_t h = Home(id);; ++h) {
-      const Slot& slot = m_table[h & m_tableMask];
-      if (slot.nRecord == 0) return 0;
-      if (slot.nId == id) return slot.nRecord;
-    }
-  }
 
   // A new unit: its record with the rule's values and enable flags exactly
   // as stored. Every allocation comes first, so that running out of memory
   // changes nothing that a later reference would see.
   void AddRecord(const CKwMaskScheduleKws& unit, const MASK_SCHEDULE_EX& rule) {
     const size_t count = m_records.size() + 1;
-    // Identifiers up to a few times the number of units go to the direct
-    // index; it never takes more than a few words per unit.
-    const bool direct = unit.nId >= 0 && (size_t)unit.nId < 4 * count + 4096;
     try {
       if (m_records.capacity() < count) m_records.reserve(2 * count);
       if (m_values.capacity() < count) m_values.reserve(2 * count);
-      if (direct && (size_t)unit.nId >= m_direct.size())
-        m_direct.resize(std::max((size_t)unit.nId + 1, 2 * m_direct.size()));
-      if (!direct && 2 * (m_nHashed + 1) > m_tableMask + 1) Grow();
+      m_index.Add(unit.nId);  // numbers the records 1, 2, ... as they are added
     } catch (...) {
       return;  // no memory: no command for this unit now
     }
@@ -182,51 +147,12 @@ class CKwSwitchMerger {
     Values& values = m_values.back();
     memcpy(values.bMask, rule.bMask, sizeof(values.bMask));
     values.nSetLater = 0;
-    if (direct) {
-      m_direct[(size_t)unit.nId] = (uint32_t)count;
-    } else {
-      Insert(unit.nId, (uint32_t)count);
-      ++m_nHashed;
-    }
   }
 
-  void Insert(int id, uint32_t record) {
-    for (uint32_t h = Home(id);; ++h) {
-      Slot& slot = m_table[h & m_tableMask];
-      if (slot.nRecord == 0) {
-        slot.nId = id;
-        slot.nRecord = record;
-        return;
-      }
-    }
-  }
-
-  // Doubles the table (at most half full, so probes stay short and a free
-  // slot always exists).
-  void Grow() {
-    const size_t oldSlots = m_tableMask + 1;
-    const size_t slots = oldSlots < 256 ? 256 : 2 * oldSlots;
-    std::unique_ptr<Slot[]> table(new Slot[slots]());
-    Slot* old = m_table;
-    m_table = table.get();
-    m_tableMask = slots - 1;
-    for (size_t i = 0; i < oldSlots; ++i)
-      if (old[i].nRecord) Insert(old[i].nId, old[i].nRecord);
-    m_ownTable = std::move(table);
-  }
-
-  static Slot s_noSlot;  // the table before the first hashed unit: one free slot
-
-  Slot* m_table;
-  size_t m_tableMask;
-  size_t m_nHashed;
-  std::unique_ptr<Slot[]> m_ownTable;
-  std::vector<uint32_t> m_direct;
+  KwUnitIndex m_index;
   std::vector<Values> m_values;
   std::vector<CKwMaskScheduleKwsSwitch> m_records;
 };
-
-CKwSwitchMerger::Slot CKwSwitchMerger::s_noSlot = {0, 0};
 
 }  // namespace
 
@@ -272,7 +198,7 @@ void CKwMaskScheduleEngine::ArmForDay(const SYSTEMTIME& now) {
 void CKwMaskScheduleEngine::Evaluate(const SYSTEMTIME& now) {
   CKwLogger::Log(4, KW_LOG_INFO, this, kFunction, "Next switch task time comes");
 
-  const int nowSec = SecondsOfDay(now);
+  const int nowSec = KwSecondsOfDay(now);
   // Seconds until the evaluation ends, then milliseconds.
   m_nCountdown = kNoRuleSeconds;
   m_nPendingRuleSec = kNoPendingRule;
@@ -286,7 +212,7 @@ void CKwMaskScheduleEngine::Evaluate(const SYSTEMTIME& now) {
   for (RuleNode* node = RuleNodes::Head(rules); node; node = node->pNext, ++i) {
     MASK_SCHEDULE_EX& rule = node->item;
     if (!rule.bActive) continue;
-    const int ruleSec = SecondsOfDay(rule.stTime);
+    const int ruleSec = KwSecondsOfDay(rule.stTime);
     if (nowSec < ruleSec) {
       // Pending: it stays armed; the nearest one sets the countdown.
       if ((int64_t)(ruleSec - nowSec) < m_nCountdown) {
@@ -345,7 +271,7 @@ void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
     // Due when the countdown has run out, or when the host's clock has
     // reached the nearest pending rule sooner than the ticks (the clock was
     // moved forward). Neither makes a rule fire before its time of day.
-    if (m_nCountdown > 0 && SecondsOfDay(*now) < m_nPendingRuleSec) return;
+    if (m_nCountdown > 0 && KwSecondsOfDay(*now) < m_nPendingRuleSec) return;
 
     Evaluate(*now);
   } catch (...) {
