@@ -1,7 +1,9 @@
 // maskschedule: inspect, convert, check, simulate and edit schedule files.
 //
-// Each command is one row of the table below; a new command is one more row
-// and one more function.
+// Each command is one row of the table below: its help, the options it takes
+// and its function. A new command is one more row and one more function;
+// ParseCommandLine (CommandLine.h) reads every command's options, so --help,
+// unknown options and missing values are answered in one place.
 #include <stdio.h>
 #include <string.h>
 
