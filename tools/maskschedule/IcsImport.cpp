@@ -10,10 +10,11 @@
 #include "IcsEvent.h"
 #include "IcsReader.h"
 #include "RuleRecord.h"
+#include "ScheduleRecord.h"
 
 namespace {
 
-const int kMaxRules = 64000;
+const int kMaxRules = KwScheduleLayout::kMaxRules;
 
 }  // namespace
 

@@ -5,13 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScheduleRecord.h"
+
 using nlohmann::ordered_json;
 
 namespace {
 
 const char kFormat[] = "maskschedule";
 const int kVersion = 1;
-const int kMaxRules = 64000;
+const int kMaxRules = KwScheduleLayout::kMaxRules;
 const char* const kTimeMembers[8] = {"year", "month", "dayOfWeek", "day",
                                      "hour", "minute", "second", "milliseconds"};
 
