@@ -7,8 +7,9 @@
 #include <time.h>
 
 #include "BenchRatio.h"
+#include "KwListNodes.h"
 #include "MaskSchedule.h"
-#include "MaskScheduleEngine.h"
+#include "EngineTestPeer.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class CountingHost : public CKwMaskSchedule {
  public:
   CountingHost() { Create(); }
   void MaskSwitch(CKwMaskScheduleKwsSwitch& sw) override { sum += sw.stKws.nId; }
-  CKwMaskScheduleEngine& Engine() { return *m_pEngine; }
+  CKwMaskScheduleEngineTestPeer Engine() { return CKwMaskScheduleEngineTestPeer(*m_pEngine); }
   long long sum = 0;
 };
 
@@ -101,21 +102,15 @@ void Rearm(CountingHost& host) {
   CKwMaskScheduleArray& rules = host.GetScheduleArray();
   const int count = rules.GetSize();
   for (int i = 0; i < count; ++i) rules.GetAt(i).bActive = 1;
-  host.Engine().m_nCountdown = 0;
+  host.Engine().SetCountdown(0);
 }
-
-// The list's nodes, reached the way a derived class may reach them.
-template <class List>
-struct NodesOf : List {
-  static typename List::CNode* Head(const List& list) { return list.*(&NodesOf::m_pHead); }
-};
 
 // The baseline: what any pass over the firing rules has to do at least,
 // reading each armed rule and each of its unit references once, in list
 // order, by following the nodes' next pointers.
 void BM_BareUnitWalk(benchmark::State& state) {
-  typedef NodesOf<CKwArray<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>> RuleNodes;
-  typedef NodesOf<CKwMaskScheduleKwsArray> UnitNodes;
+  typedef KwListNodes<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> RuleNodes;
+  typedef KwListNodes<CKwMaskScheduleKws, CKwMaskScheduleKws&> UnitNodes;
   CountingHost& host = FiringHost((int)state.range(0));
   CKwMaskScheduleArray& rules = host.GetScheduleArray();
   long long sum = 0;

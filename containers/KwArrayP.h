@@ -1,6 +1,8 @@
-// Construction and destruction of the locked list: the critical section lives
-// exactly as long as the list. Kept out of the public header because it calls
-// the platform; the library instantiates the lists it hands out.
+// Construction and destruction of the list that carries a critical section
+// for its callers (CKwArrayP; no operation of the list enters it): the
+// section lives exactly as long as the list. Kept out of the public header
+// because it calls the platform; the library instantiates the lists it
+// hands out.
 #ifndef KW_ARRAYP_H
 #define KW_ARRAYP_H
 

@@ -195,7 +195,7 @@ void CKwMaskScheduleEditDlg::InitListControl() {
                    static_cast<void*>(m_pMaskSchedule));
     return;
   }
-  CKwMaskScheduleKwsArray& rules = m_pMaskSchedule->arKws;
+  CKwMaskScheduleKwsArray& ruleUnits = m_pMaskSchedule->arKws;
   for (int i = 0; i < m_pKwsArray->GetSize(); ++i) {
     const CKwMaskScheduleKws& unit = m_pKwsArray->GetAt(i);
     // A name fills all of its bytes when it has no terminator.
@@ -209,8 +209,8 @@ void CKwMaskScheduleEditDlg::InitListControl() {
     item.pszText = name;
     item.lParam = unit.nId;
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    for (int k = 0; k < rules.GetSize(); ++k) {
-      if (rules.GetAt(k).nId != unit.nId) continue;
+    for (int k = 0; k < ruleUnits.GetSize(); ++k) {
+      if (ruleUnits.GetAt(k).nId != unit.nId) continue;
       LVITEMA state;
       memset(&state, 0, sizeof(state));
       state.stateMask = LVIS_STATEIMAGEMASK;

@@ -44,7 +44,7 @@ void CKwMaskSchedule::DeleteAll() {
 }
 
 CKwMaskScheduleArray& CKwMaskSchedule::GetScheduleArray() {
-  if (m_pEngine) return m_pEngine->m_arSchedule;
+  if (m_pEngine) return m_pEngine->Rules();
   // An inert object lends one empty list, the same for the whole process.
   static CKwMaskScheduleArray empty;
   return empty;

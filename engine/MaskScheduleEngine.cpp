@@ -22,7 +22,7 @@ CKwMaskScheduleEngine::~CKwMaskScheduleEngine() { Destroy(); }
 int CKwMaskScheduleEngine::Create(KwSwitchFunction pfnSwitch, void* owner) {
   m_pfnSwitch = pfnSwitch;
   m_pOwner = owner;
-  m_nLastDayOfWeek = -1;
+  RequestRearm();
   return 1;
 }
 

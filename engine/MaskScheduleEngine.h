@@ -23,10 +23,13 @@ inline bool KwSameDate(const SYSTEMTIME& a, const SYSTEMTIME& b) {
   return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay;
 }
 
+// The engine owns the rule list and the timer state; every change to them
+// goes through its members. Tests observe the private state through one
+// declared peer (CKwMaskScheduleEngineTestPeer, defined in the test support).
 class CKwMaskScheduleEngine {
  public:
   CKwMaskScheduleEngine();
-  virtual ~CKwMaskScheduleEngine();
+  ~CKwMaskScheduleEngine();
 
   // Connects the receiver and makes the next OnTimer arm every rule again.
   int Create(KwSwitchFunction pfnSwitch, void* owner);
@@ -53,6 +56,25 @@ class CKwMaskScheduleEngine {
   int GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_STATE* states, int capacity);
   int SwitchToState(const SYSTEMTIME* now);
 
+  // The live rule list, lent to the host by GetScheduleArray.
+  CKwMaskScheduleArray& Rules() { return m_arSchedule; }
+
+ private:
+  friend class CKwMaskScheduleEngineTestPeer;
+
+  CKwMaskScheduleEngine(const CKwMaskScheduleEngine&);
+  CKwMaskScheduleEngine& operator=(const CKwMaskScheduleEngine&);
+
+  // Arms every rule for the day of now and clears the countdown.
+  void ArmForDay(const SYSTEMTIME& now);
+  // Fires the armed rules whose time has come, delivers the merged commands
+  // and sets the countdown to the nearest rule still pending.
+  void Evaluate(const SYSTEMTIME& now);
+  // The next OnTimer arms every rule again.
+  void RequestRearm() { m_nLastDayOfWeek = -1; }
+
+  static constexpr int kNoPendingRule = 0x7FFFFFFF;
+
   CKwMaskScheduleArray m_arSchedule;
   int m_nLastDayOfWeek;         // weekday last armed for; -1: arm at next OnTimer
   KwSwitchFunction m_pfnSwitch;
@@ -71,12 +93,6 @@ class CKwMaskScheduleEngine {
   // Commands the last evaluation delivered: the next one sizes its tables
   // for as many.
   int m_nLastSwitchCount;
-
-  static constexpr int kNoPendingRule = 0x7FFFFFFF;
-
- private:
-  CKwMaskScheduleEngine(const CKwMaskScheduleEngine&);
-  CKwMaskScheduleEngine& operator=(const CKwMaskScheduleEngine&);
 
   bool m_bReportedNoReceiver;   // "no receiver" is logged once per engine
 };

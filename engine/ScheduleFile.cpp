@@ -1,14 +1,4 @@
-// The schedule file: Save and Load.
-//
-// Layout, all integers little-endian, no gaps:
-//   header   260 bytes  "KWS RUDU VEDERERU VERSION 0.0", then zero bytes
-//   count      4        number of rules, 0..64000
-//   rules             one record each, in list order:
-//     bMask 5 x int32, bEnable 5 x int32, stTime 8 x uint16, bSpecialDay
-//     int32, weekday/date storage 28 bytes, unit count int32   (92 bytes)
-//     then per unit: nId int32, szName 260 bytes               (264 bytes)
-// Records are encoded field by field, so the file is the same whatever the
-// compiler does with the in-memory layout.
+// The schedule file: Save and Load, on the layout ScheduleRecord.h encodes.
 //
 // Save never touches the previous file until the new one is complete on the
 // disk (DurableFile.h). Load trusts nothing it reads: a file that ends early
@@ -20,107 +10,22 @@
 #include <new>
 
 #include "DurableFile.h"
+#include "KwListNodes.h"
 #include "KwLogger.h"
 #include "MaskScheduleEngine.h"
+#include "ScheduleRecord.h"
 
 namespace {
 
 const char* const kLoad = "CKwMaskScheduleEngine::Load";
 const char* const kSave = "CKwMaskScheduleEngine::Save";
 
-const char kHeaderText[] = "KWS RUDU VEDERERU VERSION 0.0";
-const size_t kHeaderTextSize = sizeof(kHeaderText);  // with its zero byte
-const size_t kHeaderSize = 260;
-const size_t kCountSize = 4;
-const size_t kRuleSize = 92;   // a rule record without its units
-const size_t kUnitSize = 264;
-const int kMaxRules = 64000;
+const size_t kHeaderSize = KwScheduleLayout::kHeaderSize;
+const size_t kCountSize = KwScheduleLayout::kCountSize;
+const size_t kRuleSize = KwScheduleLayout::kRuleSize;
+const size_t kUnitSize = KwScheduleLayout::kUnitSize;
+const int kMaxRules = KwScheduleLayout::kMaxRules;
 const size_t kBufferSize = 256 * 1024;
-
-void PutI32(unsigned char* p, int32_t value) {
-  uint32_t v = (uint32_t)value;
-  p[0] = (unsigned char)v;
-  p[1] = (unsigned char)(v >> 8);
-  p[2] = (unsigned char)(v >> 16);
-  p[3] = (unsigned char)(v >> 24);
-}
-
-void PutU16(unsigned char* p, uint16_t v) {
-  p[0] = (unsigned char)v;
-  p[1] = (unsigned char)(v >> 8);
-}
-
-int32_t GetI32(const unsigned char* p) {
-  uint32_t v = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
-               ((uint32_t)p[3] << 24);
-  return (int32_t)v;
-}
-
-uint16_t GetU16(const unsigned char* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
-
-void PutTime(unsigned char* p, const SYSTEMTIME& t) {
-  PutU16(p + 0, t.wYear);
-  PutU16(p + 2, t.wMonth);
-  PutU16(p + 4, t.wDayOfWeek);
-  PutU16(p + 6, t.wDay);
-  PutU16(p + 8, t.wHour);
-  PutU16(p + 10, t.wMinute);
-  PutU16(p + 12, t.wSecond);
-  PutU16(p + 14, t.wMilliseconds);
-}
-
-void GetTime(const unsigned char* p, SYSTEMTIME& t) {
-  t.wYear = GetU16(p + 0);
-  t.wMonth = GetU16(p + 2);
-  t.wDayOfWeek = GetU16(p + 4);
-  t.wDay = GetU16(p + 6);
-  t.wHour = GetU16(p + 8);
-  t.wMinute = GetU16(p + 10);
-  t.wSecond = GetU16(p + 12);
-  t.wMilliseconds = GetU16(p + 14);
-}
-
-// The 28-byte weekday/date storage holds whichever reading bSpecialDay
-// selects; the date takes its first 16 bytes, and the weekday flags 4 to 6
-// keep the last 12 in both readings.
-void EncodeRule(const MASK_SCHEDULE& r, int32_t unitCount, unsigned char* p) {
-  for (int v = 0; v < KW_VIEW_COUNT; ++v) PutI32(p + 4 * v, r.bMask[v]);
-  for (int v = 0; v < KW_VIEW_COUNT; ++v) PutI32(p + 20 + 4 * v, r.bEnable[v]);
-  PutTime(p + 40, r.stTime);
-  PutI32(p + 56, r.bSpecialDay);
-  int first = 0;
-  if (r.bSpecialDay) {
-    PutTime(p + 60, r.stDate);
-    first = 4;
-  }
-  for (int d = first; d < 7; ++d) PutI32(p + 60 + 4 * d, r.bWeekDay[d]);
-  PutI32(p + 88, unitCount);
-}
-
-// Fills every stored field of r; the unit list is left alone.
-int32_t DecodeRule(const unsigned char* p, MASK_SCHEDULE& r) {
-  for (int v = 0; v < KW_VIEW_COUNT; ++v) r.bMask[v] = GetI32(p + 4 * v);
-  for (int v = 0; v < KW_VIEW_COUNT; ++v) r.bEnable[v] = GetI32(p + 20 + 4 * v);
-  GetTime(p + 40, r.stTime);
-  r.bSpecialDay = GetI32(p + 56);
-  int first = 0;
-  if (r.bSpecialDay) {
-    GetTime(p + 60, r.stDate);
-    first = 4;
-  }
-  for (int d = first; d < 7; ++d) r.bWeekDay[d] = GetI32(p + 60 + 4 * d);
-  return GetI32(p + 88);
-}
-
-void EncodeUnit(const CKwMaskScheduleKws& u, unsigned char* p) {
-  PutI32(p, u.nId);
-  memcpy(p + 4, u.szName, KW_NAME_SIZE);
-}
-
-void DecodeUnit(const unsigned char* p, CKwMaskScheduleKws& u) {
-  u.nId = GetI32(p);
-  memcpy(u.szName, p + 4, KW_NAME_SIZE);
-}
 
 // Appends a unit to a loaded rule's list straight from the file's bytes: the
 // node is allocated as the list's Add allocates it (one heap block, the
@@ -129,16 +34,14 @@ void DecodeUnit(const unsigned char* p, CKwMaskScheduleKws& u) {
 // here are the library's own (a rule it has just appended), so no override
 // of Add is bypassed. Returns false, with the list unchanged, when there is
 // no memory for the node.
-class UnitAppender : private CKwMaskScheduleKwsArray {
- public:
-  static bool Append(CKwMaskScheduleKwsArray& list, const unsigned char* p) {
-    CNode* node = new (std::nothrow) CNode;
-    if (!node) return false;
-    DecodeUnit(p, node->item);
-    (list.*(&UnitAppender::LinkAtTail))(node);
-    return true;
-  }
-};
+bool AppendUnit(CKwMaskScheduleKwsArray& list, const unsigned char* p) {
+  typedef KwListNodes<CKwMaskScheduleKws, CKwMaskScheduleKws&> Units;
+  Units::Node* node = new (std::nothrow) Units::Node;
+  if (!node) return false;
+  KwDecodeUnitRecord(p, node->item);
+  Units::Append(list, node);
+  return true;
+}
 
 // Where Save's bytes go: the file (in large writes) or a string in memory.
 // Reserve hands out room for the next record, written in place.
@@ -218,19 +121,17 @@ bool WriteRules(CKwMaskScheduleArray& rules, Sink& sink) {
   const int count = rules.GetSize();
   unsigned char* p = sink.Reserve(kHeaderSize + kCountSize);
   if (!p) return false;
-  memset(p, 0, kHeaderSize);
-  memcpy(p, kHeaderText, kHeaderTextSize);
-  PutI32(p + kHeaderSize, count);
+  KwEncodeScheduleHeader(count, p);
   for (int i = 0; i < count; ++i) {
     MASK_SCHEDULE_EX& rule = rules.GetAt(i);
     const int units = rule.arKws.GetSize();
     p = sink.Reserve(kRuleSize);
     if (!p) return false;
-    EncodeRule(rule, units, p);
+    KwEncodeRuleRecord(rule, units, p);
     for (int j = 0; j < units; ++j) {
       p = sink.Reserve(kUnitSize);
       if (!p) return false;
-      EncodeUnit(rule.arKws.GetAt(j), p);
+      KwEncodeUnitRecord(rule.arKws.GetAt(j), p);
     }
   }
   return sink.Finish();
@@ -341,47 +242,50 @@ class Reader {
   bool m_bError;
 };
 
-// Reads a schedule from source and appends its rules to the engine's; path
-// names the source in the reports. Load trusts nothing it reads.
-int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
+// Reads a schedule from source and appends its rules to rules; path names
+// the source in the reports, which come from reporter. Load trusts nothing
+// it reads. *appended is set once the header and the count were good: from
+// then on rules may have been added, and the engine arms them again.
+int LoadRules(CKwMaskScheduleArray& rules, Source& source, const char* path, const void* reporter,
+              bool* appended) {
   int count = 0;
   int loaded = 0;
-  bool counted = false;  // header and count were good: rules may be added
+  *appended = false;
   bool partial = false;  // the last rule in the list is still being read
   try {
     Reader reader(source);
     const unsigned char* p = reader.Take(kHeaderSize);
     const unsigned char* header = p ? p : reader.Data();
     size_t headerBytes = p ? kHeaderSize : reader.Available();
-    if (headerBytes < kHeaderTextSize || memcmp(header, kHeaderText, kHeaderTextSize) != 0) {
+    if (!KwScheduleHeaderMatches(header, headerBytes)) {
       if (reader.Failed()) {
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "Can't read %s (error %d); nothing loaded", path,
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "Can't read %s (error %d); nothing loaded", path,
                        source.Error());
         return 0;
       }
       // Not a schedule file (or another version): hosts take this as
       // "nothing to load", so it is not a failure.
-      CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad,
+      CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad,
                      "%s is not a schedule file (header does not match); nothing loaded", path);
       return 1;
     }
     if (p) p = reader.Take(kCountSize);
     if (!p) {
       if (reader.Failed())
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "Can't read %s (error %d); nothing loaded", path,
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "Can't read %s (error %d); nothing loaded", path,
                        source.Error());
       else
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad,
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad,
                        "%s: file ends early: no rule count; nothing loaded", path);
       return 0;
     }
-    count = GetI32(p);
-    if (count < 0 || count > kMaxRules) {
-      CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad,
+    count = KwDecodeRuleCount(p);
+    if (!KwRuleCountValid(count)) {
+      CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad,
                      "%s: rule count %d is outside 0..%d; nothing loaded", path, count, kMaxRules);
       return 0;
     }
-    counted = true;
+    *appended = true;
 
     // What the rest of the file can hold bounds every unit count, so a
     // damaged count costs no more than the file's own size.
@@ -400,13 +304,12 @@ int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
       }
       if (left >= 0) left -= (long long)kRuleSize;
       MASK_SCHEDULE_EX* rule = &dropped;
-      if (engine.m_arSchedule.AddEmpty()) {
-        rule = &engine.m_arSchedule.GetAt(engine.m_arSchedule.GetSize() - 1);
+      if (rules.AddEmpty()) {
+        rule = &rules.GetAt(rules.GetSize() - 1);
         partial = true;
       }
-      int32_t units = DecodeRule(p, *rule);
+      const int32_t units = KwUnitsToRead(KwDecodeRuleRecord(p, *rule));
       rule->bActive = 1;
-      if (units < 0) units = 0;  // nothing to read
       if (left >= 0 && (long long)units > left / (long long)kUnitSize) {
         complete = false;  // the file cannot hold them
       }
@@ -415,10 +318,10 @@ int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
         if (!p)
           complete = false;
         else if (partial)
-          UnitAppender::Append(rule->arKws, p);  // no memory: the unit is dropped
+          AppendUnit(rule->arKws, p);  // no memory: the unit is dropped
       }
       if (!complete) {
-        if (partial) engine.m_arSchedule.DeleteLast();
+        if (partial) rules.DeleteLast();
         partial = false;
         break;
       }
@@ -426,21 +329,19 @@ int LoadRules(CKwMaskScheduleEngine& engine, Source& source, const char* path) {
       if (left >= 0) left -= (long long)units * (long long)kUnitSize;
       ++loaded;
     }
-    engine.m_nLastDayOfWeek = -1;
     if (!complete) {
       if (reader.Failed())
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "Can't read %s (error %d): read %d of %d rules",
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "Can't read %s (error %d): read %d of %d rules",
                        path, source.Error(), loaded, count);
       else
-        CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "%s: file ends early: read %d of %d rules", path,
+        CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "%s: file ends early: read %d of %d rules", path,
                        loaded, count);
       return 0;
     }
     return 1;
   } catch (...) {
-    if (partial) engine.m_arSchedule.DeleteLast();
-    if (counted) engine.m_nLastDayOfWeek = -1;
-    CKwLogger::Log(0, KW_LOG_ERROR, &engine, kLoad, "C++ exception");
+    if (partial) rules.DeleteLast();
+    CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "C++ exception");
     return 0;
   }
 }
@@ -511,11 +412,17 @@ int CKwMaskScheduleEngine::Load(const char* path) {
     return 0;
   }
   FileSource source(in);
-  return LoadRules(*this, source, path);
+  bool appended = false;
+  const int result = LoadRules(m_arSchedule, source, path, this, &appended);
+  if (appended) RequestRearm();
+  return result;
 }
 
 int CKwMaskScheduleEngine::LoadBytes(const void* data, size_t size, const char* name) {
   if (!data && size) return 0;
   MemorySource source(data, size);
-  return LoadRules(*this, source, name ? name : "(memory)");
+  bool appended = false;
+  const int result = LoadRules(m_arSchedule, source, name ? name : "(memory)", this, &appended);
+  if (appended) RequestRearm();
+  return result;
 }

@@ -16,6 +16,8 @@
 #include "CivilDate.h"
 #include "KwLogger.h"
 #include "MaskScheduleEngine.h"
+#include "ScheduleRecord.h"
+#include "UnitIndex.h"
 
 namespace {
 
@@ -25,10 +27,6 @@ const char kSwitchToState[] = "CKwMaskScheduleEngine::SwitchToState";
 const int kSecondsPerDay = 86400;
 // Now's date (0) and the seven dates before it (1 to 7).
 const int kWindowDates = 8;
-
-int SecondsOfDay(const SYSTEMTIME& t) {
-  return ((int)t.wHour * 60 + (int)t.wMinute) * 60 + (int)t.wSecond;
-}
 
 // A moment the query can answer for: a real date in the range Windows gives
 // SYSTEMTIME, a weekday, and a time of day. Anything else is reported.
@@ -65,59 +63,6 @@ struct UnitRecord {
   int moment[KW_VIEW_COUNT];  // its firing, in seconds from the window's start
 };
 
-// From unit identifier to record number: open addressing in one flat table,
-// at most half full, so a lookup mostly reads one slot.
-class UnitIndex {
- public:
-  UnitIndex() : m_slots((size_t)1 << kFirstBits, Slot{0, -1}), m_bits(kFirstBits), m_used(0) {}
-
-  // The record number of id; when it has none yet, next becomes its number
-  // and *added is set.
-  int FindOrAdd(int id, int next, bool* added) {
-    size_t i = Home(id);
-    for (;; i = (i + 1) & (m_slots.size() - 1)) {
-      Slot& slot = m_slots[i];
-      if (slot.record < 0) break;
-      if (slot.id == id) {
-        *added = false;
-        return slot.record;
-      }
-    }
-    m_slots[i] = Slot{id, next};
-    *added = true;
-    if (++m_used * 2 > m_slots.size()) Grow();
-    return next;
-  }
-
- private:
-  struct Slot {
-    int id;
-    int record;  // -1: empty
-  };
-
-  static const int kFirstBits = 6;
-
-  // Fibonacci hashing: the top bits of the identifier times 2^32 / phi, so
-  // that neighbouring identifiers land far apart.
-  size_t Home(int id) const { return (size_t)(((uint32_t)id * 2654435769u) >> (32 - m_bits)); }
-
-  void Grow() {
-    std::vector<Slot> old(m_slots.size() * 2, Slot{0, -1});
-    old.swap(m_slots);
-    ++m_bits;
-    for (const Slot& slot : old) {
-      if (slot.record < 0) continue;
-      size_t i = Home(slot.id);
-      while (m_slots[i].record >= 0) i = (i + 1) & (m_slots.size() - 1);
-      m_slots[i] = slot;
-    }
-  }
-
-  std::vector<Slot> m_slots;
-  int m_bits;  // the table has 2^m_bits slots
-  size_t m_used;
-};
-
 struct StateResult {
   WindowDate dates[kWindowDates];  // [0] is now's date, [7] the window's first
   std::vector<UnitRecord> records;
@@ -147,14 +92,14 @@ void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResul
       if (KwSameDate(rule.stDate, dates[k].date)) dates[k].special = true;
   }
 
-  const int nowSec = SecondsOfDay(now);
+  const int nowSec = KwSecondsOfDay(now);
   std::vector<UnitRecord>& records = result.records;
   records.clear();
-  UnitIndex index;
+  KwUnitIndex index;  // unit identifier to record number + 1
 
   for (int i = 0; i < count; ++i) {
     MASK_SCHEDULE_EX& rule = rules.GetAt(i);
-    const int ruleSec = SecondsOfDay(rule.stTime);
+    const int ruleSec = KwSecondsOfDay(rule.stTime);
     if (ruleSec >= kSecondsPerDay) continue;  // OnTimer never reaches it
 
     // The latest date on which it fires; today only once its time has come.
@@ -172,9 +117,9 @@ void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResul
     const int unitCount = ruleUnits.GetSize();
     for (int u = 0; u < unitCount; ++u) {
       const CKwMaskScheduleKws& unit = ruleUnits.GetAt(u);
-      bool added = false;
-      const int number = index.FindOrAdd(unit.nId, (int)records.size(), &added);
-      if (added) {
+      uint32_t number = index.Find(unit.nId);
+      if (!number) {
+        number = index.Add(unit.nId);
         UnitRecord fresh;
         fresh.unit = &unit;
         for (int v = 0; v < KW_VIEW_COUNT; ++v) {
@@ -184,7 +129,7 @@ void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResul
         }
         records.push_back(fresh);
       }
-      UnitRecord& record = records[number];
+      UnitRecord& record = records[number - 1];
       for (int v = 0; v < KW_VIEW_COUNT; ++v) {
         if (!rule.bEnable[v] || moment < record.moment[v]) continue;
         record.rule[v] = i;

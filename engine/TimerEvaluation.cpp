@@ -7,14 +7,14 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "KwListNodes.h"
 #include "KwLogger.h"
 #include "KwSeams.h"
 #include "MaskScheduleEngine.h"
+#include "ScheduleRecord.h"
+#include "UnitIndex.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ const char kFunction[] = "CKwMaskScheduleEngine::OnTimer";
 // Countdown, in seconds, when no armed rule is pending for the rest of the day.
 const int64_t kNoRuleSeconds = 4294967295LL;
 
-typedef KwListNodes<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> Rules;
-typedef Rules::Node RuleNode;
+typedef KwListNodes<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> RuleNodes;
+typedef RuleNodes::Node RuleNode;
 
 // A hint to fetch the cache line at p; no effect on what the program does.
 inline void KwPrefetch(const void* p) {
@@ -35,47 +35,6 @@ inline void KwPrefetch(const void* p) {
 #endif
 }
 
-int SecondsOfDay(const SYSTEMTIME& t) {
-  return ((int)t.wHour * 60 + (int)t.wMinute) * 60 + (int)t.wSecond;
-}
-
-// Arms every rule for the day of now. Special-day rules for today's date
-// replace the weekday plan for the whole day: when at least one matches, no
-// weekday rule is armed. The countdown is cleared so that an evaluation
-// follows in the same call.
-void ArmForDay(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
-  CKwMaskScheduleArray& rules = engine.m_arSchedule;
-  const int count = rules.GetSize();
-
-  bool specialDay = false;
-  for (int i = 0; i < count; ++i) {
-    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
-    if (!rule.bSpecialDay) continue;
-    if (KwSameDate(rule.stDate, now)) {
-      rule.bActive = 1;
-      specialDay = true;
-      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "found special day rule #%d", i);
-    } else {
-      rule.bActive = 0;
-    }
-  }
-
-  for (int i = 0; i < count; ++i) {
-    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
-    if (rule.bSpecialDay) continue;
-    if (rule.bWeekDay[now.wDayOfWeek] && !specialDay) {
-      rule.bActive = 1;
-      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "found week day rule #%d", i);
-    } else {
-      rule.bActive = 0;
-    }
-  }
-
-  engine.m_nLastDayOfWeek = now.wDayOfWeek;
-  engine.m_dwLastArmedDate = KwPackDate(now);
-  engine.m_nCountdown = 0;
-}
-
 // Builds the switch commands of one evaluation: one record per distinct unit
 // identifier, in order of first appearance. A unit met again takes the
 // values of the views the later rule enables; the others keep theirs.
@@ -83,11 +42,9 @@ void ArmForDay(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
 // An evaluation reads every unit reference of every firing rule: that walk
 // over the unit nodes is the cost that cannot be avoided, and the merge is
 // laid out so that little else competes with it for the processor's caches.
-// Per reference it reads one small entry from the identifier index (an
-// array indexed by the identifier for the small non-negative identifiers
-// units usually have, an open-addressing table of 8-byte slots for the
-// others) and updates 24 bytes of merged values: the five values and the
-// views a later rule set. What only the first appearance decides (identity,
+// Per reference it reads one small entry from the identifier index
+// (UnitIndex.h) and updates 24 bytes of merged values: the five values and
+// the views a later rule set. What only the first appearance decides (identity,
 // name, the first rule's enable flags) goes into the record, written once;
 // the merged values are copied in before delivery.
 //
@@ -96,7 +53,7 @@ void ArmForDay(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
 // create it.
 class CKwSwitchMerger {
  public:
-  explicit CKwSwitchMerger(size_t expectedUnits) : m_table(&s_noSlot), m_tableMask(0), m_nHashed(0) {
+  explicit CKwSwitchMerger(size_t expectedUnits) {
     // Room for as many commands as the previous evaluation delivered, so
     // that the same schedule evaluated again does not grow its tables; a
     // wrong guess costs only the growth.
@@ -132,7 +89,7 @@ class CKwSwitchMerger {
       // fetches of the walk.
       KwPrefetch(&node->nIndex);
       const CKwMaskScheduleKws& unit = node->item;
-      const uint32_t record = Lookup(unit.nId);
+      const uint32_t record = m_index.Find(unit.nId);
       if (!record) {
         AddRecord(unit, rule);
       } else if (enabled) {
@@ -169,45 +126,16 @@ class CKwSwitchMerger {
     int bMask[KW_VIEW_COUNT];
     uint32_t nSetLater;  // bit v: a later reference set view v
   };
-  struct Slot {
-    int nId;
-    uint32_t nRecord;  // record number + 1; 0: free slot
-  };
-
-  static uint32_t Home(int id) {
-    uint32_t h = (uint32_t)id * 0x9E3779B1u;
-    return h ^ (h >> 16);
-  }
-
-  // Record number + 1 of the unit id, or 0 when it has none yet. An
-  // identifier may sit in the table although the direct index has grown
-  // over it since: both are asked.
-  uint32_t Lookup(int id) const {
-    if ((uint32_t)id < m_direct.size()) {
-      const uint32_t record = m_direct[(uint32_t)id];
-      if (record || m_nHashed == 0) return record;
-    }
-    for (uint32_t h = Home(id);; ++h) {
-      const Slot& slot = m_table[h & m_tableMask];
-      if (slot.nRecord == 0) return 0;
-      if (slot.nId == id) return slot.nRecord;
-    }
-  }
 
   // A new unit: its record with the rule's values and enable flags exactly
   // as stored. Every allocation comes first, so that running out of memory
   // changes nothing that a later reference would see.
   void AddRecord(const CKwMaskScheduleKws& unit, const MASK_SCHEDULE_EX& rule) {
     const size_t count = m_records.size() + 1;
-    // Identifiers up to a few times the number of units go to the direct
-    // index; it never takes more than a few words per unit.
-    const bool direct = unit.nId >= 0 && (size_t)unit.nId < 4 * count + 4096;
     try {
       if (m_records.capacity() < count) m_records.reserve(2 * count);
       if (m_values.capacity() < count) m_values.reserve(2 * count);
-      if (direct && (size_t)unit.nId >= m_direct.size())
-        m_direct.resize(std::max((size_t)unit.nId + 1, 2 * m_direct.size()));
-      if (!direct && 2 * (m_nHashed + 1) > m_tableMask + 1) Grow();
+      m_index.Add(unit.nId);  // numbers the records 1, 2, ... as they are added
     } catch (...) {
       return;  // no memory: no command for this unit now
     }
@@ -219,99 +147,97 @@ class CKwSwitchMerger {
     Values& values = m_values.back();
     memcpy(values.bMask, rule.bMask, sizeof(values.bMask));
     values.nSetLater = 0;
-    if (direct) {
-      m_direct[(size_t)unit.nId] = (uint32_t)count;
-    } else {
-      Insert(unit.nId, (uint32_t)count);
-      ++m_nHashed;
-    }
   }
 
-  void Insert(int id, uint32_t record) {
-    for (uint32_t h = Home(id);; ++h) {
-      Slot& slot = m_table[h & m_tableMask];
-      if (slot.nRecord == 0) {
-        slot.nId = id;
-        slot.nRecord = record;
-        return;
-      }
-    }
-  }
-
-  // Doubles the table (at most half full, so probes stay short and a free
-  // slot always exists).
-  void Grow() {
-    const size_t oldSlots = m_tableMask + 1;
-    const size_t slots = oldSlots < 256 ? 256 : 2 * oldSlots;
-    std::unique_ptr<Slot[]> table(new Slot[slots]());
-    Slot* old = m_table;
-    m_table = table.get();
-    m_tableMask = slots - 1;
-    for (size_t i = 0; i < oldSlots; ++i)
-      if (old[i].nRecord) Insert(old[i].nId, old[i].nRecord);
-    m_ownTable = std::move(table);
-  }
-
-  static Slot s_noSlot;  // the table before the first hashed unit: one free slot
-
-  Slot* m_table;
-  size_t m_tableMask;
-  size_t m_nHashed;
-  std::unique_ptr<Slot[]> m_ownTable;
-  std::vector<uint32_t> m_direct;
+  KwUnitIndex m_index;
   std::vector<Values> m_values;
   std::vector<CKwMaskScheduleKwsSwitch> m_records;
 };
 
-CKwSwitchMerger::Slot CKwSwitchMerger::s_noSlot = {0, 0};
+}  // namespace
+
+// Arms every rule for the day of now. Special-day rules for today's date
+// replace the weekday plan for the whole day: when at least one matches, no
+// weekday rule is armed. The countdown is cleared so that an evaluation
+// follows in the same call.
+void CKwMaskScheduleEngine::ArmForDay(const SYSTEMTIME& now) {
+  CKwMaskScheduleArray& rules = m_arSchedule;
+  const int count = rules.GetSize();
+
+  bool specialDay = false;
+  for (int i = 0; i < count; ++i) {
+    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+    if (!rule.bSpecialDay) continue;
+    if (KwSameDate(rule.stDate, now)) {
+      rule.bActive = 1;
+      specialDay = true;
+      CKwLogger::Log(8, KW_LOG_INFO, this, kFunction, "found special day rule #%d", i);
+    } else {
+      rule.bActive = 0;
+    }
+  }
+
+  for (int i = 0; i < count; ++i) {
+    MASK_SCHEDULE_EX& rule = rules.GetAt(i);
+    if (rule.bSpecialDay) continue;
+    if (rule.bWeekDay[now.wDayOfWeek] && !specialDay) {
+      rule.bActive = 1;
+      CKwLogger::Log(8, KW_LOG_INFO, this, kFunction, "found week day rule #%d", i);
+    } else {
+      rule.bActive = 0;
+    }
+  }
+
+  m_nLastDayOfWeek = now.wDayOfWeek;
+  m_dwLastArmedDate = KwPackDate(now);
+  m_nCountdown = 0;
+}
 
 // Fires every armed rule whose time of day has come, delivers the merged
 // commands and sets the countdown to the nearest rule still pending.
-void Evaluate(CKwMaskScheduleEngine& engine, const SYSTEMTIME& now) {
-  CKwLogger::Log(4, KW_LOG_INFO, &engine, kFunction, "Next switch task time comes");
+void CKwMaskScheduleEngine::Evaluate(const SYSTEMTIME& now) {
+  CKwLogger::Log(4, KW_LOG_INFO, this, kFunction, "Next switch task time comes");
 
-  const int nowSec = SecondsOfDay(now);
+  const int nowSec = KwSecondsOfDay(now);
   // Seconds until the evaluation ends, then milliseconds.
-  engine.m_nCountdown = kNoRuleSeconds;
-  engine.m_nPendingRuleSec = CKwMaskScheduleEngine::kNoPendingRule;
+  m_nCountdown = kNoRuleSeconds;
+  m_nPendingRuleSec = kNoPendingRule;
 
-  CKwSwitchMerger merger((size_t)engine.m_nLastSwitchCount);
+  CKwSwitchMerger merger((size_t)m_nLastSwitchCount);
 
   // One pass over the rule nodes; afterwards the list's cursor is where a
   // walk by GetAt over every position would have left it.
-  CKwMaskScheduleArray& rules = engine.m_arSchedule;
+  CKwMaskScheduleArray& rules = m_arSchedule;
   int i = 0;
-  for (RuleNode* node = Rules::Head(rules); node; node = node->pNext, ++i) {
+  for (RuleNode* node = RuleNodes::Head(rules); node; node = node->pNext, ++i) {
     MASK_SCHEDULE_EX& rule = node->item;
     if (!rule.bActive) continue;
-    const int ruleSec = SecondsOfDay(rule.stTime);
+    const int ruleSec = KwSecondsOfDay(rule.stTime);
     if (nowSec < ruleSec) {
       // Pending: it stays armed; the nearest one sets the countdown.
-      if ((int64_t)(ruleSec - nowSec) < engine.m_nCountdown) {
-        engine.m_nCountdown = ruleSec - nowSec;
-        engine.m_nPendingRuleSec = ruleSec;
+      if ((int64_t)(ruleSec - nowSec) < m_nCountdown) {
+        m_nCountdown = ruleSec - nowSec;
+        m_nPendingRuleSec = ruleSec;
       }
     } else {
-      CKwLogger::Log(8, KW_LOG_INFO, &engine, kFunction, "rule #%d", i);
+      CKwLogger::Log(8, KW_LOG_INFO, this, kFunction, "rule #%d", i);
       rule.bActive = 0;
       merger.MergeRule(rule);
     }
   }
-  Rules::CursorToTail(rules);
+  RuleNodes::CursorToTail(rules);
 
   // Each command is delivered under the engine's guard: a host that throws
   // loses only that command.
   const size_t switchCount = merger.Finish();
-  engine.m_nLastSwitchCount = (int)switchCount;
-  for (size_t k = 0; k < switchCount; ++k) engine.MaskSwitch(merger.Command(k));
+  m_nLastSwitchCount = (int)switchCount;
+  for (size_t k = 0; k < switchCount; ++k) MaskSwitch(merger.Command(k));
 
-  engine.m_nCountdown *= 1000;
+  m_nCountdown *= 1000;
   // Time spent in the host's MaskSwitch does not count against the new
   // countdown.
-  engine.m_dwLastTick = KwTickCount();
+  m_dwLastTick = KwTickCount();
 }
-
-}  // namespace
 
 void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
   try {
@@ -333,7 +259,7 @@ void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
     // or the calendar date does, which also catches a host that slept for
     // whole weeks.
     if (now->wDayOfWeek != m_nLastDayOfWeek || KwPackDate(*now) != m_dwLastArmedDate)
-      ArmForDay(*this, *now);
+      ArmForDay(*now);
 
     // The unsigned difference is the true elapsed time across a wrap of the
     // tick counter.
@@ -345,9 +271,9 @@ void CKwMaskScheduleEngine::OnTimer(SYSTEMTIME* now) {
     // Due when the countdown has run out, or when the host's clock has
     // reached the nearest pending rule sooner than the ticks (the clock was
     // moved forward). Neither makes a rule fire before its time of day.
-    if (m_nCountdown > 0 && SecondsOfDay(*now) < m_nPendingRuleSec) return;
+    if (m_nCountdown > 0 && KwSecondsOfDay(*now) < m_nPendingRuleSec) return;
 
-    Evaluate(*this, *now);
+    Evaluate(*now);
   } catch (...) {
     CKwLogger::Log(0, KW_LOG_ERROR, this, kFunction, "C++ exception");
   }

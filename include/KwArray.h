@@ -13,6 +13,12 @@
 // Indexed list container
 // ---------------------------------------------------------------------------
 
+// The library's own node-level access to a list (its passes over every item,
+// its loading of units straight into new nodes). Defined inside the library
+// only; not part of the interface.
+template <class TYPE, class ARG_TYPE>
+class KwListNodes;
+
 // A doubly linked list of items held by value and addressed by a zero-based
 // position. Every node carries its position and the list keeps a cursor on
 // the node reached last, so reading positions in ascending or descending
@@ -69,6 +75,8 @@ class CKwArray {
   KW_HOST_INLINE int GetSize() const { return m_nCount; }
 
  protected:
+  friend class KwListNodes<TYPE, ARG_TYPE>;
+
   // Finds the node at 0 <= index < count from the nearest of head, cursor
   // and tail; ties go to the head over the cursor, the cursor over the tail.
   KW_HOST_INLINE CNode* Locate(int index) const {

@@ -7,7 +7,8 @@
 //
 // Contracts that hold for the whole interface:
 // - Results: operations that can fail return int, 1 for success and 0 for
-//   failure. No operation throws; failures are reported through CKwLogger.
+//   failure. No operation throws; failures are reported through CKwLogger,
+//   except where an operation says otherwise (Load).
 // - Ownership: the host owns every object it creates. A schedule object owns
 //   its engine; the engine owns the rule list; every rule owns its units.
 //   GetScheduleArray lends the live rule list, not a copy.
@@ -172,7 +173,26 @@ class KW_API CKwMaskSchedule {
   int Create();
   // Removes every rule. The receiver stays connected.
   void Destroy();
-  // Appends the rules of a schedule file to the rules held. See Save.
+  // Appends the rules of a schedule file (the layout Save writes) to the
+  // rules held, in the file's order, each armed. Results:
+  // - 1, every rule the file announces appended; bytes after the last rule
+  //   are ignored. A rule or unit there is no memory for is left out, as Add
+  //   leaves it out, without a line.
+  // - 1, nothing appended, one ERROR line: the file does not begin with the
+  //   schedule header (another file, another version, or shorter than the
+  //   header text). Hosts take this as "nothing to load".
+  // - 0, nothing appended, no line: the file cannot be opened (it does not
+  //   exist, is a folder, may not be read), or the object is inert.
+  // - 0, nothing appended, one ERROR line: path is null; a read error before
+  //   the rule count; the file ends before the count; the count is outside
+  //   0..64000.
+  // - 0, one ERROR line: the file ends early or a read fails within the
+  //   rules; the rules held in full before that point are appended, the
+  //   one cut short is not.
+  // - 0, one ERROR line "C++ exception": an unexpected failure (no memory
+  //   for the read buffer); rules appended before it stay.
+  // Whenever the header and the count were good, the next OnTimer arms every
+  // rule again.
   int Load(const char* path);
   // Writes the rules to a schedule file. Returns 1 on success, 0 on failure.
   int Save(const char* path);

@@ -12,9 +12,9 @@
 #include <mutex>
 
 #include "KwPlatformApi.h"
-#include "KwSeamState.h"
-#include "KwSeams.h"
 #include "KwLogger.h"
+#include "KwSeams.h"
+#include "LoggerReset.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ void CKwLogger::WriteProfileInt(const char* section, const char* key, int value,
   WritePrivateProfileStringA(section, key, text, iniPath);
 }
 
-void kwseam::ResetLogger(HMODULE module) {
+void KwResetLogger(HMODULE module) {
   std::lock_guard<std::mutex> lock(g_initLock);
   bInitialized.store(0, std::memory_order_release);
   hModule = module;

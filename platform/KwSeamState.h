@@ -1,5 +1,5 @@
 // The state behind the library's test seams: the clock overrides and the
-// armed file faults the library reads, and the logger's reset. Internal to
+// armed file faults the library reads. Internal to
 // the library. Only the test hooks (TestHooks.cpp, linked into the test
 // builds alone) change it; in a shipped binary nothing does, and the seams
 // read the system clocks and never fail a file step.
@@ -28,10 +28,6 @@ struct FileFault {
 };
 extern FileFault g_fileFaults[KW_FILE_STEP_COUNT];
 extern std::atomic<bool> g_fileFaultsArmed;  // fast path: nothing armed anywhere
-
-// Logger.cpp: back to the never-initialised state with the initial
-// settings; the next initialisation asks module for its file name.
-void ResetLogger(HMODULE module);
 
 }  // namespace kwseam
 

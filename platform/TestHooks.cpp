@@ -1,5 +1,6 @@
 // The hooks of the library's own tests (KwTestSeam.h, KwFileTestSeam.h): they
-// set the state behind the seams (KwSeamState.h). Linked only into what the
+// set the state behind the seams (KwSeamState.h). The logger's hook is the
+// logger's own (log/LoggerTestHook.cpp). Linked only into what the
 // tests link (the internal static variant on Linux, the test DLL on
 // Windows), never into a shipped binary.
 #include "KwFileTestSeam.h"
@@ -21,8 +22,6 @@ void KwTestReleaseClock() {
   kwseam::g_tickSet.store(false, std::memory_order_release);
   kwseam::g_timeSet.store(false, std::memory_order_release);
 }
-
-void KwTestResetLogger(HMODULE module) { kwseam::ResetLogger(module); }
 
 void KwTestFileFault(int step, int nth, int mode) {
   if (step < 0 || step >= KW_FILE_STEP_COUNT) return;

@@ -15,9 +15,8 @@
 
 namespace {
 
-// Kind 2: an error, as the log line prints it.
 void LogToLibrary(const char* function, const char* format, va_list args) {
-  CKwLogger::LogV(0, 2, nullptr, function, format, args);
+  CKwLogger::LogV(0, KW_LOG_ERROR, nullptr, function, format, args);
 }
 
 const char* const kModuleNames[] = {"MaskSchedule.dll", "MaskSchedule", "libMaskSchedule.so",

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "KwListNodes.h"
 #include "ScheduleTestHost.h"
 
 using namespace kwtest;
@@ -164,16 +165,9 @@ TEST(Merge, MatchesTheReferenceOnLargerRandomSchedules) {
 // and leaves their cursors where such a walk leaves them: the rule list's on
 // its last rule, a fired rule's unit list on its last unit; the units of
 // rules that did not fire are not read.
-template <class List>
-struct CursorOf : List {
-  static const typename List::CNode* Cursor(const List& l) { return l.*(&CursorOf::m_pCursor); }
-  static const typename List::CNode* Tail(const List& l) { return l.*(&CursorOf::m_pTail); }
-  static const typename List::CNode* Head(const List& l) { return l.*(&CursorOf::m_pHead); }
-};
-
 TEST(Merge, LeavesTheCursorsWhereReadingByPositionWould) {
-  typedef CursorOf<CKwArray<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>> Rules;
-  typedef CursorOf<CKwMaskScheduleKwsArray> Units;
+  typedef KwListNodes<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> Rules;
+  typedef KwListNodes<CKwMaskScheduleKws, CKwMaskScheduleKws&> Units;
   RecordingHost host;
   MASK_SCHEDULE early = WeekdayRule(8, 0, 0, {1}, {1, 2, 3});
   MASK_SCHEDULE empty = WeekdayRule(8, 30, 0, {1}, {});

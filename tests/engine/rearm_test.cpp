@@ -41,8 +41,8 @@ TEST_P(RearmTest, SetsOnlyThatRuleAndForcesAnEvaluation) {
 
   for (size_t i = 0; i < c.activeAfter.size(); ++i)
     EXPECT_EQ(c.activeAfter[i], rules.GetAt((int)i).bActive) << "rule " << i;
-  EXPECT_EQ(0, host.Engine().m_nCountdown);
-  EXPECT_EQ(1, host.Engine().m_nLastDayOfWeek);
+  EXPECT_EQ(0, host.Engine().Countdown());
+  EXPECT_EQ(1, host.Engine().LastDayOfWeek());
   if (*c.logLine) {
     EXPECT_EQ(1, log.Count(c.logLine));
     EXPECT_EQ(1, (int)log.Lines().size());
@@ -90,7 +90,7 @@ TEST(Rearm, EditedRuleDeliversItsNewValuesAtTheNextCall) {
   host.Add(&r0);
   host.Tick(0, Mon(9, 0, 0));
   ASSERT_EQ("1", host.TakeIds());
-  ASSERT_EQ(kNoRuleCountdown, host.Engine().m_nCountdown);
+  ASSERT_EQ(kNoRuleCountdown, host.Engine().Countdown());
 
   MASK_SCHEDULE_EX& stored = host.GetScheduleArray().GetAt(0);
   stored.bEnable[0] = 0;

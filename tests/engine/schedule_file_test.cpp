@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "KwFileTestSeam.h"
-#include "MaskScheduleEngine.h"
+#include "EngineTestPeer.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +29,7 @@ namespace {
 
 class Schedule : public CKwMaskSchedule {
  public:
-  CKwMaskScheduleEngine* Engine() { return m_pEngine; }
+  CKwMaskScheduleEngineTestPeer Engine() { return CKwMaskScheduleEngineTestPeer(*m_pEngine); }
   CKwMaskScheduleArray& Rules() { return GetScheduleArray(); }
 };
 
@@ -225,10 +225,10 @@ TEST_F(ScheduleFileTest, EmptyScheduleIsHeaderAndZeroCount) {
   expected.Header().I32(0);
   EXPECT_EQ(expected.str(), kwtest::ReadFile(dir / "empty.kws"));
 
-  loaded.Engine()->m_nLastDayOfWeek = 4;
+  loaded.Engine().SetLastDayOfWeek(4);
   EXPECT_EQ(1, loaded.Load(PathOf("empty.kws").c_str()));
   EXPECT_EQ(0, loaded.Rules().GetSize());
-  EXPECT_EQ(-1, loaded.Engine()->m_nLastDayOfWeek);
+  EXPECT_EQ(-1, loaded.Engine().LastDayOfWeek());
   EXPECT_EQ("", log.Text());
 }
 
@@ -248,7 +248,7 @@ TEST_F(ScheduleFileTest, SaveWritesEveryFieldLittleEndianWithoutPadding) {
 
 TEST_F(ScheduleFileTest, LoadRestoresEveryStoredByteAndArmsRules) {
   Sample s = MakeSample();
-  loaded.Engine()->m_nLastDayOfWeek = 2;
+  loaded.Engine().SetLastDayOfWeek(2);
   ASSERT_EQ(1, LoadBytes(s.bytes.str()));
 
   ASSERT_EQ(2, loaded.Rules().GetSize());
@@ -256,7 +256,7 @@ TEST_F(ScheduleFileTest, LoadRestoresEveryStoredByteAndArmsRules) {
   ExpectSameRule(s.special, loaded.Rules().GetAt(1), "special-day rule");
   EXPECT_EQ(1, loaded.Rules().GetAt(0).bActive);
   EXPECT_EQ(1, loaded.Rules().GetAt(1).bActive);
-  EXPECT_EQ(-1, loaded.Engine()->m_nLastDayOfWeek);
+  EXPECT_EQ(-1, loaded.Engine().LastDayOfWeek());
 
   // And written back, the same bytes again.
   ASSERT_EQ(1, loaded.Save(PathOf("again.kws").c_str()));
@@ -318,16 +318,16 @@ TEST_F(ScheduleFileTest, HeaderMustBeTheTextAndItsZeroByte) {
     SCOPED_TRACE(c.what);
     log.Clear();
     loaded.DeleteAll();
-    loaded.Engine()->m_nLastDayOfWeek = 3;
+    loaded.Engine().SetLastDayOfWeek(3);
     EXPECT_EQ(1, LoadBytes(c.bytes));
     EXPECT_EQ(c.rulesAdded, loaded.Rules().GetSize());
     if (c.rulesAdded == 0) {
-      EXPECT_EQ(3, loaded.Engine()->m_nLastDayOfWeek);
+      EXPECT_EQ(3, loaded.Engine().LastDayOfWeek());
       EXPECT_EQ(1, log.Count("ERROR")) << log.Text();
       EXPECT_EQ(1, log.Count("CKwMaskScheduleEngine::Load: ")) << log.Text();
       EXPECT_EQ(1, log.Count("header does not match")) << log.Text();
     } else {
-      EXPECT_EQ(-1, loaded.Engine()->m_nLastDayOfWeek);
+      EXPECT_EQ(-1, loaded.Engine().LastDayOfWeek());
       EXPECT_EQ("", log.Text());
     }
   }
@@ -337,12 +337,12 @@ TEST_F(ScheduleFileTest, RuleCountOutsideZeroTo64000IsRefused) {
   for (int32_t count : {-1, 64001, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(count);
     log.Clear();
-    loaded.Engine()->m_nLastDayOfWeek = 3;
+    loaded.Engine().SetLastDayOfWeek(3);
     Bytes b;
     b.Header().I32(count);
     EXPECT_EQ(0, LoadBytes(b.str()));
     EXPECT_EQ(0, loaded.Rules().GetSize());
-    EXPECT_EQ(3, loaded.Engine()->m_nLastDayOfWeek);
+    EXPECT_EQ(3, loaded.Engine().LastDayOfWeek());
     EXPECT_EQ(1, log.Count("ERROR")) << log.Text();
     EXPECT_EQ(1, log.Count("rule count " + std::to_string(count) + " is outside 0..64000"))
         << log.Text();
@@ -463,13 +463,13 @@ TEST_F(ScheduleFileTest, ReadErrorsAndExceptionsKeepTheCompleteRules) {
     SCOPED_TRACE(c.message);
     log.Clear();
     loaded.DeleteAll();
-    loaded.Engine()->m_nLastDayOfWeek = 5;
+    loaded.Engine().SetLastDayOfWeek(5);
     KwTestFileFault(KW_TEST_FILE_READ, 2, c.mode);
     EXPECT_EQ(0, loaded.Load(PathOf("big.kws").c_str()));
     ASSERT_EQ(rulesInFirstRead, loaded.Rules().GetSize());
     for (int i = 0; i < rulesInFirstRead; ++i)
       ExpectSameRule(saved.Rules().GetAt(i), loaded.Rules().GetAt(i), "rule " + std::to_string(i));
-    EXPECT_EQ(-1, loaded.Engine()->m_nLastDayOfWeek);
+    EXPECT_EQ(-1, loaded.Engine().LastDayOfWeek());
     EXPECT_EQ(1, log.Count("ERROR")) << log.Text();
     EXPECT_EQ(1, log.Count(std::string("CKwMaskScheduleEngine::Load: ") + c.message)) << log.Text();
   }

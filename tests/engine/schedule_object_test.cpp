@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "MaskScheduleEngine.h"
+#include "EngineTestPeer.h"
 #include "TestSupport.h"
 
 namespace {
@@ -39,7 +39,7 @@ static_assert(!std::is_copy_assignable<CKwMaskSchedule>::value, "schedule object
 
 class Schedule : public CKwMaskSchedule {
  public:
-  CKwMaskScheduleEngine* Engine() { return m_pEngine; }
+  CKwMaskScheduleEngineTestPeer Engine() { return CKwMaskScheduleEngineTestPeer(*m_pEngine); }
   // Drops the engine, as if allocating it had failed.
   void MakeInert() {
     delete m_pEngine;
@@ -112,16 +112,16 @@ TEST(ScheduleObject, AddKeepsTheWholeDayStorage) {
 
 TEST(ScheduleObject, AddingLeavesTimerStateAlone) {
   Schedule s;
-  s.Engine()->m_nLastDayOfWeek = 3;
-  s.Engine()->m_nCountdown = 1234;
+  s.Engine().SetLastDayOfWeek(3);
+  s.Engine().SetCountdown(1234);
   MASK_SCHEDULE r = Rule(8, {1});
   s.Add(&r);
   s.Add(&r);
   s.GetScheduleArray().GetAt(0).bActive = 0;
   s.Delete(1);
   EXPECT_EQ(s.GetScheduleArray().GetAt(0).bActive, 0);
-  EXPECT_EQ(s.Engine()->m_nLastDayOfWeek, 3);
-  EXPECT_EQ(s.Engine()->m_nCountdown, 1234);
+  EXPECT_EQ(s.Engine().LastDayOfWeek(), 3);
+  EXPECT_EQ(s.Engine().Countdown(), 1234);
 }
 
 struct DeleteCase {
@@ -169,19 +169,19 @@ TEST(ScheduleObject, DestroyEmptiesAndTheObjectStaysUsable) {
 
 TEST(ScheduleObject, CreateConnectsOnceAndAsksForRearming) {
   Schedule s;
-  EXPECT_EQ(s.Engine()->m_pfnSwitch, nullptr);
-  s.Engine()->m_nLastDayOfWeek = 2;
-  s.Engine()->m_nCountdown = 77;
+  EXPECT_EQ(s.Engine().Receiver(), nullptr);
+  s.Engine().SetLastDayOfWeek(2);
+  s.Engine().SetCountdown(77);
   ASSERT_EQ(s.Create(), 1);
   ASSERT_EQ(s.Create(), 1);
-  EXPECT_EQ(s.Engine()->m_pOwner, static_cast<CKwMaskSchedule*>(&s));
-  EXPECT_EQ(s.Engine()->m_nLastDayOfWeek, -1);
-  EXPECT_EQ(s.Engine()->m_nCountdown, 77);  // the countdown is not touched
+  EXPECT_EQ(s.Engine().Owner(), static_cast<CKwMaskSchedule*>(&s));
+  EXPECT_EQ(s.Engine().LastDayOfWeek(), -1);
+  EXPECT_EQ(s.Engine().Countdown(), 77);  // the countdown is not touched
   // The receiver calls the object's own MaskSwitch, once.
   CKwMaskScheduleKwsSwitch sw;
   memset(&sw, 0, sizeof(sw));
   sw.stKws.nId = 5;
-  s.Engine()->m_pfnSwitch(s.Engine()->m_pOwner, sw);
+  s.Engine().Receiver()(s.Engine().Owner(), sw);
   EXPECT_EQ(s.switched, std::vector<int>{5});
 }
 

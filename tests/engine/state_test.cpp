@@ -371,9 +371,9 @@ struct TimerFields {
 };
 
 TimerFields FieldsOf(RecordingHost& host) {
-  const CKwMaskScheduleEngine& e = host.Engine();
-  TimerFields f{e.m_nLastDayOfWeek, e.m_nCountdown, e.m_dwLastTick, e.m_nPendingRuleSec,
-                e.m_dwLastArmedDate, {}};
+  const CKwMaskScheduleEngineTestPeer e = host.Engine();
+  TimerFields f{e.LastDayOfWeek(), e.Countdown(), e.LastTick(), e.PendingRuleSec(),
+                e.LastArmedDate(), {}};
   CKwMaskScheduleArray& rules = host.GetScheduleArray();
   for (int i = 0; i < rules.GetSize(); ++i) f.active.push_back(rules.GetAt(i).bActive);
   return f;

@@ -21,7 +21,7 @@ struct Step {
   DWORD tick;
   SYSTEMTIME now;
   const char* ids;    // units delivered by this call, in order
-  int64_t countdown;  // m_nCountdown after the call
+  int64_t countdown;  // the engine's countdown after the call
 };
 
 struct Timeline {
@@ -45,7 +45,7 @@ TEST_P(TimelineTest, DeliversAtTheRightCalls) {
     const Step& s = t.steps[i];
     host.Tick(s.tick, s.now);
     EXPECT_EQ(s.ids, host.TakeIds()) << "call " << i;
-    EXPECT_EQ(s.countdown, host.Engine().m_nCountdown) << "call " << i;
+    EXPECT_EQ(s.countdown, host.Engine().Countdown()) << "call " << i;
   }
 }
 
@@ -126,8 +126,8 @@ TEST_F(TimerTest, FirstCallFiresEveryPassedRuleInOneDispatch) {
   host.Tick(5000, Mon(14, 0, 0));
 
   EXPECT_EQ("1,2", host.TakeIds());
-  EXPECT_EQ(7200000, host.Engine().m_nCountdown);
-  EXPECT_EQ(1, host.Engine().m_nLastDayOfWeek);
+  EXPECT_EQ(7200000, host.Engine().Countdown());
+  EXPECT_EQ(1, host.Engine().LastDayOfWeek());
   CKwMaskScheduleArray& rules = host.GetScheduleArray();
   EXPECT_EQ(0, rules.GetAt(0).bActive);
   EXPECT_EQ(0, rules.GetAt(1).bActive);
@@ -141,7 +141,7 @@ TEST_F(TimerTest, FirstCallFiresEveryPassedRuleInOneDispatch) {
   // Two hours of ticks later the last rule fires alone.
   host.Tick(5000 + 7200000, Mon(16, 0, 0));
   EXPECT_EQ("3", host.TakeIds());
-  EXPECT_EQ(kNoRuleCountdown, host.Engine().m_nCountdown);
+  EXPECT_EQ(kNoRuleCountdown, host.Engine().Countdown());
 }
 
 // At level 4 an evaluation is traced, the per-rule detail is not.
@@ -165,7 +165,7 @@ TEST_F(TimerTest, CreateForcesArmingOnTheSameDay) {
   host.Tick(1000, Mon(9, 0, 1));
   EXPECT_EQ("1", host.TakeIds());
   host.Create();
-  EXPECT_EQ(-1, host.Engine().m_nLastDayOfWeek);
+  EXPECT_EQ(-1, host.Engine().LastDayOfWeek());
   host.Tick(2000, Mon(9, 0, 2));
   EXPECT_EQ("1", host.TakeIds());
 }
@@ -258,7 +258,7 @@ TEST_F(TimerTest, ThrowingHostLosesOnlyThatCommand) {
   EXPECT_EQ(3, host.calls);
   EXPECT_EQ("2,3", host.TakeIds());
   EXPECT_EQ(1, log.Count("CKwMaskScheduleEngine::MaskSwitch: Exception 0xE06D7363"));
-  EXPECT_EQ(kNoRuleCountdown, host.Engine().m_nCountdown);
+  EXPECT_EQ(kNoRuleCountdown, host.Engine().Countdown());
 }
 
 struct BadTime {
@@ -289,9 +289,9 @@ TEST_P(BadTimeTest, IsReportedAndIgnored) {
   EXPECT_EQ(1, log.Count("ERROR"));
   EXPECT_EQ(1, log.Count("CKwMaskScheduleEngine::OnTimer"));
   EXPECT_EQ("", host.TakeIds());
-  EXPECT_EQ(-1, host.Engine().m_nLastDayOfWeek);
-  EXPECT_EQ(0, host.Engine().m_nCountdown);
-  EXPECT_EQ(0u, host.Engine().m_dwLastTick);
+  EXPECT_EQ(-1, host.Engine().LastDayOfWeek());
+  EXPECT_EQ(0, host.Engine().Countdown());
+  EXPECT_EQ(0u, host.Engine().LastTick());
   EXPECT_EQ(1, host.GetScheduleArray().GetAt(0).bActive);
 
   host.Tick(1000, Mon(9, 0, 0));

@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(ftruncate(g_document, 0) == 0, "cannot empty the in-memory file");
   if (size) Check(pwrite(g_document, data, size, 0) == (ssize_t)size, "cannot fill the in-memory file");
   try {
-    CmdImport({g_documentPath, g_target});
+    CommandArgs args;
+    Check(ParseCommandLine("import", {{"--format", true}}, {g_documentPath, g_target}, &args),
+          "the command line asked for help");
+    CmdImport(args);
     Check(false, "the import wrote a schedule file where none can be written");
   } catch (const ToolError& e) {
     Check(e.code == kExitInvalid || e.code == kExitIo,

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CKwMaskScheduleEngine loaded;
   int result = loaded.LoadBytes(data, size, "input");
-  CKwMaskScheduleArray& rules = loaded.m_arSchedule;
+  CKwMaskScheduleArray& rules = loaded.Rules();
   const int count = rules.GetSize();
   Check(count <= 64000, "more rules than a file can hold");
   Check(result == 0 || result == 1, "result is not 0 or 1");
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CKwMaskScheduleEngine again;
   Check(again.LoadBytes(saved.data(), saved.size(), "saved") == 1, "saved bytes do not load");
-  Check(again.m_arSchedule.GetSize() == count, "the round trip changed the rule count");
+  Check(again.Rules().GetSize() == count, "the round trip changed the rule count");
   std::string resaved;
   Check(again.SaveBytes(&resaved) == 1, "saving again failed");
   Check(resaved == saved, "the round trip changed the bytes");

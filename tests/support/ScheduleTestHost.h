@@ -1,6 +1,6 @@
 // A host for the timer, re-arming and merge tests: it records every switch
 // command it receives, can be told to throw, and lets the test read the
-// engine's fields. Plus small builders for rules.
+// engine's timer fields (through the test peer). Plus small builders for rules.
 #ifndef KW_SCHEDULE_TEST_HOST_H
 #define KW_SCHEDULE_TEST_HOST_H
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "MaskSchedule.h"
-#include "MaskScheduleEngine.h"
+#include "EngineTestPeer.h"
 #include "TestSupport.h"
 
 namespace kwtest {
@@ -25,7 +25,7 @@ class RecordingHost : public CKwMaskSchedule {
     received.push_back(sw);
   }
 
-  const CKwMaskScheduleEngine& Engine() const { return *m_pEngine; }
+  CKwMaskScheduleEngineTestPeer Engine() const { return CKwMaskScheduleEngineTestPeer(*m_pEngine); }
 
   // Identifiers of the commands received so far, e.g. "1,2".
   std::string Ids() const {

@@ -132,6 +132,7 @@ TEST_F(MaskScheduleCli, HelpForEveryCommandAndUsageErrors) {
       {"show", "expected one schedule file"},
       {"show a.kws b.kws", "expected one schedule file"},
       {"export sample.kws --pretty", "unknown option --pretty"},
+      {"export sample.kws -o", "-o/--output needs a value"},
       {"import sample.json", "expected a JSON file and a schedule file"},
   };
   for (const Case& c : cases) {
@@ -542,6 +543,8 @@ TEST_F(MaskScheduleCli, CheckWarnsAboutRulesThatMisfire) {
   EXPECT_EQ(0, plain.code);
   EXPECT_EQ(valid + kLintWarnings, plain.out);
   EXPECT_EQ("", plain.err);
+  // --today=DATE, and the file after "--" that ends the options: the same.
+  EXPECT_EQ(plain.out, Tool("check --today=2026-03-02 -- lint.kws").out);
 
   Result strict = Tool("check --strict lint.kws --today 2026-03-02");
   EXPECT_EQ(1, strict.code);
@@ -653,6 +656,7 @@ TEST_F(MaskScheduleCli, CheckRejectsBadArguments) {
       {"check sample.kws --today", "--today needs a value"},
       {"check sample.kws --today --strict", "--today needs a value"},
       {"check sample.kws --loose", "unknown option --loose"},
+      {"check sample.kws --strict=yes", "--strict takes no value"},
       {"check sample.kws other.kws", "expected one schedule file"},
       {"check --strict", "expected one schedule file"},
   };

@@ -41,29 +41,11 @@ ordered_json WarningToJson(const LintWarning& w) {
 
 }  // namespace
 
-int CmdCheck(const std::vector<std::string>& args) {
-  std::string path, todayText;
-  bool strict = false, json = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--today") {
-      if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
-        Fail(kExitUsage, a + " needs a value (see 'maskschedule check --help')");
-      todayText = args[++i];
-    } else if (a == "--strict") {
-      strict = true;
-    } else if (a == "--json") {
-      json = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      Fail(kExitUsage, "unknown option " + a + " (see 'maskschedule check --help')");
-    } else if (path.empty()) {
-      path = a;
-    } else {
-      Fail(kExitUsage, "expected one schedule file (see 'maskschedule check --help')");
-    }
-  }
-  if (path.empty())
-    Fail(kExitUsage, "expected one schedule file (see 'maskschedule check --help')");
+int CmdCheck(const CommandArgs& args) {
+  if (args.Operands().size() != 1) args.Usage("expected one schedule file");
+  const std::string& path = args.Operands()[0];
+  const std::string todayText = args.Value("--today");
+  const bool strict = args.Has("--strict"), json = args.Has("--json");
   KwCivilDate today;
   if (todayText.empty())
     today = LocalToday();

@@ -27,26 +27,12 @@ struct EditOptions {
   bool force = false;     // --force: replace a read-only file
 };
 
-EditOptions ParseOptions(const std::vector<std::string>& args) {
+EditOptions ParseOptions(const CommandArgs& args) {
+  if (args.Operands().size() != 1) args.Usage("expected one schedule file");
   EditOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--units") {
-      if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
-        Fail(kExitUsage, a + " needs a value (see 'maskschedule edit --help')");
-      options.unitsFile = args[++i];
-    } else if (a == "--force") {
-      options.force = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      Fail(kExitUsage, "unknown option " + a + " (see 'maskschedule edit --help')");
-    } else if (options.path.empty()) {
-      options.path = a;
-    } else {
-      Fail(kExitUsage, "expected one schedule file (see 'maskschedule edit --help')");
-    }
-  }
-  if (options.path.empty())
-    Fail(kExitUsage, "expected one schedule file (see 'maskschedule edit --help')");
+  options.path = args.Operands()[0];
+  options.unitsFile = args.Value("--units");
+  options.force = args.Has("--force");
   return options;
 }
 
@@ -335,7 +321,7 @@ void PrintWarnings(CKwMaskScheduleArray& rules) {
 
 }  // namespace
 
-int CmdEdit(const std::vector<std::string>& args) {
+int CmdEdit(const CommandArgs& args) {
   const EditOptions options = ParseOptions(args);
   const std::string& path = options.path;
 

@@ -1,11 +1,7 @@
-// Diagnosis of a schedule file from its documented byte layout:
-//   header   260 bytes  "KWS RUDU VEDERERU VERSION 0.0", a zero byte, then
-//                       bytes that are not examined
-//   count      4        rules, signed 32-bit little-endian, 0..64000
-//   per rule  92 bytes (unit count at offset 88), then 264 bytes per unit
-// The verdict follows what the library's Load accepts: every announced rule
-// must be held in full; bytes after the last rule are ignored; a negative
-// unit count reads as no units.
+// Diagnosis of a schedule file from its byte layout, read with the library's
+// codec of it (ScheduleRecord.h). The verdict follows what the library's Load
+// accepts: every announced rule must be held in full; bytes after the last
+// rule are ignored; a negative unit count reads as no units.
 #include "FileCheck.h"
 
 #include <errno.h>
@@ -13,23 +9,16 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "ScheduleRecord.h"
 #include "ToolBase.h"
 #include "ToolPlatform.h"
 
 namespace {
 
-const char kHeaderText[] = "KWS RUDU VEDERERU VERSION 0.0";
-const long long kHeaderTextSize = sizeof(kHeaderText);  // with its zero byte
-const long long kHeaderSize = 260;
-const long long kRulesStart = 264;
-const long long kRuleSize = 92;
-const long long kUnitSize = 264;
-const int kMaxRules = 64000;
-
-int32_t GetI32(const unsigned char* p) {
-  return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
-                   ((uint32_t)p[3] << 24));
-}
+const long long kHeaderTextSize = KwScheduleLayout::kHeaderTextSize;  // with its zero byte
+const long long kCountOffset = KwScheduleLayout::kCountOffset;
+const long long kRulesStart = KwScheduleLayout::kRulesOffset;
+const long long kRuleSize = KwScheduleLayout::kRuleSize;
 
 class File {
  public:
@@ -73,7 +62,7 @@ FileDiagnosis DiagnoseScheduleFile(const std::string& path) {
   unsigned char header[kHeaderTextSize];
   const long long headerBytes = d.size < kHeaderTextSize ? d.size : kHeaderTextSize;
   file.ReadAt(0, header, (size_t)headerBytes);
-  if (headerBytes < kHeaderTextSize || memcmp(header, kHeaderText, kHeaderTextSize) != 0) {
+  if (!KwScheduleHeaderMatches(header, (size_t)headerBytes)) {
     std::string found((const char*)header, (size_t)headerBytes);
     size_t zero = found.find('\0');
     if (zero != std::string::npos) found.resize(zero);
@@ -81,22 +70,23 @@ FileDiagnosis DiagnoseScheduleFile(const std::string& path) {
     d.problem = Format(
         "not a schedule file: the header does not match (expected \"%s\" and a zero byte at "
         "byte 0, found \"%s\"%s)",
-        kHeaderText, Printable(found).c_str(),
+        KwScheduleLayout::kHeaderText, Printable(found).c_str(),
         d.size < kHeaderTextSize ? Format(" in a file of %lld bytes", d.size).c_str() : "");
     return d;
   }
   if (d.size < kRulesStart) {
     d.problem = Format(
-        "file ends early: no rule count (the count takes bytes 260 to 263, file has %lld bytes)",
-        d.size);
+        "file ends early: no rule count (the count takes bytes %lld to %lld, file has %lld "
+        "bytes)",
+        kCountOffset, kRulesStart - 1, d.size);
     return d;
   }
-  unsigned char count[4];
-  file.ReadAt(kHeaderSize, count, 4);
-  const int32_t rules = GetI32(count);
-  if (rules < 0 || rules > kMaxRules) {
-    d.problem = Format("bad rule count %d at byte 260 (a schedule file holds 0 to %d rules)",
-                       (int)rules, kMaxRules);
+  unsigned char count[KwScheduleLayout::kCountSize];
+  file.ReadAt(kCountOffset, count, sizeof(count));
+  const int32_t rules = KwDecodeRuleCount(count);
+  if (!KwRuleCountValid(rules)) {
+    d.problem = Format("bad rule count %d at byte %lld (a schedule file holds 0 to %d rules)",
+                       (int)rules, kCountOffset, KwScheduleLayout::kMaxRules);
     return d;
   }
   d.ruleCount = rules;
@@ -111,14 +101,13 @@ FileDiagnosis DiagnoseScheduleFile(const std::string& path) {
     }
     unsigned char record[kRuleSize];
     file.ReadAt(pos, record, (size_t)kRuleSize);
-    int32_t units = GetI32(record + 88);
-    if (units < 0) {
+    const int32_t stored = KwRuleRecordUnitCount(record);
+    if (stored < 0)
       d.notes.push_back(Format("rule %d (index %d) at byte %lld has a negative unit count (%d); "
                                "it is read as a rule without units",
-                               i + 1, i, pos, (int)units));
-      units = 0;
-    }
-    const long long end = pos + kRuleSize + (long long)units * kUnitSize;
+                               i + 1, i, pos, (int)stored));
+    const int32_t units = KwUnitsToRead(stored);
+    const long long end = pos + KwRuleRecordSize(units);
     if (end > d.size) {
       d.problem = Format("rule %d of %d (index %d, %d unit%s) ends at byte %lld, file has %lld "
                          "bytes; %s",

@@ -206,33 +206,13 @@ const char* Plural(size_t n, const char* one, const char* many) { return n == 1 
 
 }  // namespace
 
-int CmdHolidays(const std::vector<std::string>& args) {
-  std::string file, icsPath, likeText, fromText, toText;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
-        Fail(kExitUsage, a + " needs a value (see 'maskschedule holidays --help')");
-      *out = args[++i];
-    };
-    if (a == "--ics")
-      value(&icsPath);
-    else if (a == "--like")
-      value(&likeText);
-    else if (a == "--from")
-      value(&fromText);
-    else if (a == "--to")
-      value(&toText);
-    else if (a.size() > 1 && a[0] == '-')
-      Fail(kExitUsage, "unknown option " + a + " (see 'maskschedule holidays --help')");
-    else if (file.empty())
-      file = a;
-    else
-      Fail(kExitUsage, "expected one schedule file (see 'maskschedule holidays --help')");
-  }
-  if (file.empty() || icsPath.empty() || likeText.empty())
-    Fail(kExitUsage,
-         "expected FILE --ics HOLIDAYS.ics --like DAY (see 'maskschedule holidays --help')");
+int CmdHolidays(const CommandArgs& args) {
+  if (args.Operands().size() > 1) args.Usage("expected one schedule file");
+  const std::string icsPath = args.Value("--ics"), likeText = args.Value("--like");
+  const std::string fromText = args.Value("--from"), toText = args.Value("--to");
+  if (args.Operands().empty() || icsPath.empty() || likeText.empty())
+    args.Usage("expected FILE --ics HOLIDAYS.ics --like DAY");
+  const std::string& file = args.Operands()[0];
   int like = -1;
   for (int k = 0; k < 7; ++k) {
     std::string upper = likeText;

@@ -3,8 +3,13 @@
 //
 // Calendars are read and written with libical. Builds without it (the
 // Windows build) have the commands but answer that they are not available
-// (IcsUnavailable.cpp); the functions below the commands exist only where
-// libical is built in (IcsReader.cpp, IcsForm.cpp, Holidays.cpp).
+// (IcsUnavailable.cpp): a command asks RequireCalendars before it uses a
+// calendar function. Where libical is built in, the pieces are:
+//   IcsReader      a calendar file read line by line (IcsReader.h)
+//   IcsTiming      when an event happens: a rule's timing properties
+//   IcsExport      ScheduleToIcs
+//   IcsImport      IcsToSchedule
+//   Holidays       the holidays command and ReadHolidays
 //
 // Each reading function takes the file's bytes and gives a result or one
 // problem, prints nothing and ends no command, so it can be run on any input
@@ -19,15 +24,13 @@
 
 #include "Tool.h"
 
-// Command entry points (args exclude the program and command names and the
-// --format option).
-int CmdExportIcs(const std::vector<std::string>& args);
-int CmdImportIcs(const std::vector<std::string>& args);
-int CmdHolidays(const std::vector<std::string>& args);
+// holidays (Holidays.cpp).
+int CmdHolidays(const CommandArgs& args);
 
-// export and import with --format json (the default) or ics.
-int CmdExportAnyFormat(const std::vector<std::string>& args);
-int CmdImportAnyFormat(const std::vector<std::string>& args);
+// Ends the command (exit 2) in a build without libical, saying that what
+// (a command, or an option such as "--format ics") is not available in it;
+// does nothing where calendars can be read and written.
+void RequireCalendars(const char* what);
 
 // What is wrong with a calendar file: the line (1-based, as an editor counts
 // them; 0 for the file as a whole) and why.
@@ -37,7 +40,10 @@ struct IcsProblem {
 };
 
 // "holidays.ics line 12: reason" (or "holidays.ics: reason" for line 0).
-std::string IcsProblemText(const std::string& file, const IcsProblem& problem);
+inline std::string IcsProblemText(const std::string& file, const IcsProblem& problem) {
+  if (problem.line <= 0) return file + ": " + problem.reason;
+  return Format("%s line %d: %s", file.c_str(), problem.line, problem.reason.c_str());
+}
 
 // ---------------------------------------------------------------------------
 // A schedule as a calendar

@@ -285,8 +285,3 @@ icalproperty* IcsFindX(icalcomponent* component, const char* name) {
   }
   return nullptr;
 }
-
-std::string IcsProblemText(const std::string& file, const IcsProblem& problem) {
-  if (problem.line <= 0) return file + ": " + problem.reason;
-  return Format("%s line %d: %s", file.c_str(), problem.line, problem.reason.c_str());
-}

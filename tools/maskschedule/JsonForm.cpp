@@ -1,18 +1,11 @@
-// export and import: the JSON form of a schedule (described in
-// docs/json-format.md).
-//
-// Export writes every field the schedule file holds; import rebuilds the
-// rules from it and saves them only after the whole document has been
-// checked, so a bad document never touches the target file. For files the
-// library writes, export -> import -> export gives the same JSON and the
-// same schedule file byte for byte.
-#include <errno.h>
-#include <stdio.h>
+// The JSON form of a schedule (see JsonForm.h).
+#include "JsonForm.h"
+
 #include <string.h>
 
 #include <nlohmann/json.hpp>
 
-#include "Tool.h"
+#include "ScheduleRecord.h"
 
 using nlohmann::ordered_json;
 
@@ -20,7 +13,7 @@ namespace {
 
 const char kFormat[] = "maskschedule";
 const int kVersion = 1;
-const int kMaxRules = 64000;
+const int kMaxRules = KwScheduleLayout::kMaxRules;
 const char* const kTimeMembers[8] = {"year", "month", "dayOfWeek", "day",
                                      "hour", "minute", "second", "milliseconds"};
 
@@ -325,63 +318,31 @@ class Reader {
 
 }  // namespace
 
-int CmdExport(const std::vector<std::string>& args) {
-  std::string input, output;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size())
-      output = args[++i];
-    else if (args[i].size() > 1 && args[i][0] == '-')
-      Fail(kExitUsage, "unknown option " + args[i] + " (see 'maskschedule export --help')");
-    else if (input.empty())
-      input = args[i];
-    else
-      Fail(kExitUsage, "expected one schedule file (see 'maskschedule export --help')");
-  }
-  if (input.empty()) Fail(kExitUsage, "expected one schedule file (see 'maskschedule export --help')");
-
-  ScheduleHolder schedule;
-  LoadChecked(schedule, input);
+std::string ScheduleToJson(CKwMaskScheduleArray& rules) {
   ordered_json doc = ordered_json::object();
   doc["format"] = kFormat;
   doc["version"] = kVersion;
   doc["rules"] = ordered_json::array();
-  CKwMaskScheduleArray& rules = schedule.GetScheduleArray();
   for (int i = 0; i < rules.GetSize(); ++i) doc["rules"].push_back(RuleToJson(rules.GetAt(i)));
 
   std::string text;
   Print(doc, 0, text);
   text += "\n";
-  if (!output.empty()) {
-    WriteFileReplacing(output, text);
-  } else if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-    Fail(kExitIo, Format("cannot write to standard output: %s", strerror(errno)));
-  }
-  return kExitOk;
+  return text;
 }
 
-int CmdImport(const std::vector<std::string>& args) {
-  std::vector<std::string> files;
-  for (const std::string& a : args) {
-    if (a.size() > 1 && a[0] == '-')
-      Fail(kExitUsage, "unknown option " + a + " (see 'maskschedule import --help')");
-    files.push_back(a);
-  }
-  if (files.size() != 2)
-    Fail(kExitUsage, "expected a JSON file and a schedule file (see 'maskschedule import --help')");
-  const std::string& jsonPath = files[0];
-  const std::string& target = files[1];
-
+void JsonToSchedule(const std::string& text, const std::string& file, CKwMaskSchedule* schedule) {
   ordered_json doc;
   try {
-    doc = ordered_json::parse(ReadAll(jsonPath));
+    doc = ordered_json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     std::string what = e.what();
     size_t close = what.find("] ");
     if (close != std::string::npos) what = what.substr(close + 2);
-    Fail(kExitInvalid, jsonPath + ": bad JSON: " + what);
+    Fail(kExitInvalid, file + ": bad JSON: " + what);
   }
 
-  Reader reader(jsonPath);
+  Reader reader(file);
   reader.OnlyKeys(doc, "document", {"format", "version", "rules"});
   const ordered_json& format = reader.Member(doc, "document", "format", true);
   if (!format.is_string() || format.get<std::string>() != kFormat)
@@ -395,15 +356,9 @@ int CmdImport(const std::vector<std::string>& args) {
     reader.Bad("rules", Format("%zu rules are more than a schedule file holds (%d)", rules.size(),
                                kMaxRules));
 
-  // Everything is checked before the target is touched.
-  ScheduleHolder schedule;
-  for (size_t i = 0; i < rules.size(); ++i) {
-    MASK_SCHEDULE rule;
-    reader.Rule(rules[i], Format("rules[%zu]", i), &rule);
-    if (!schedule.Add(&rule)) Fail(kExitIo, "out of memory");
-  }
-  if (!schedule.Save(target.c_str()))
-    Fail(kExitIo, Format("cannot write %s (it is unchanged)", target.c_str()));
-  printf("%s: %zu rule%s written\n", target.c_str(), rules.size(), rules.size() == 1 ? "" : "s");
-  return kExitOk;
+  std::vector<MASK_SCHEDULE> read(rules.size());
+  for (size_t i = 0; i < rules.size(); ++i)
+    reader.Rule(rules[i], Format("rules[%zu]", i), &read[i]);
+  for (MASK_SCHEDULE& rule : read)
+    if (!schedule->Add(&rule)) Fail(kExitIo, "out of memory");
 }

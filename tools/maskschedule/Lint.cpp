@@ -1,11 +1,6 @@
-// Lint of a schedule: what each rule does when the engine runs it.
-//
-// The engine reads a rule's time as (hour * 60 + minute) * 60 + second, so
-// 10:60:00 fires at 11:00:00 and anything at or past 24:00:00 never fires. A
-// special day is compared field by field with the host's date, so a date that
-// does not exist never comes. On a date with a special-day rule no weekday
-// rule runs, so a weekday rule and a special-day rule never fire together.
-// Within one moment the rule with the higher index decides a view.
+// Lint of a schedule: what each rule does when the engine runs it (how the
+// engine reads a rule: RuleFacts.h). Within one moment the rule with the
+// higher index decides a view.
 #include "Lint.h"
 
 #include <limits.h>
@@ -16,20 +11,9 @@
 #include <set>
 #include <tuple>
 
+#include "RuleFacts.h"
+
 namespace {
-
-const int kSecondsPerDay = 86400;
-
-// What the lint needs of one rule.
-struct RuleFacts {
-  bool special = false;
-  int weekdays = 0;    // weekday rules: bit k set when bWeekDay[k] is nonzero
-  KwCivilDate date{};  // special-day rules: the date as stored
-  bool realDate = false;
-  bool pastDate = false;
-  int seconds = 0;     // as the engine counts them
-  bool fires = false;  // some day comes on which the engine fires it
-};
 
 std::string SpecialDateText(const KwCivilDate& d) {
   return Format("%02d/%02d/%04d", d.day, d.month, d.year);
@@ -63,26 +47,15 @@ bool Before(const KwCivilDate& a, const KwCivilDate& b) {
   return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
-RuleFacts Facts(const MASK_SCHEDULE& rule, const KwCivilDate& today) {
-  RuleFacts f;
-  f.special = rule.bSpecialDay != 0;
-  if (f.special) {
-    f.date = KwDateOf(rule.stDate);
-    f.realDate = DateFlaw(f.date).empty();
-    f.pastDate = f.realDate && Before(f.date, today);
-  } else {
-    for (int k = 0; k < 7; ++k)
-      if (rule.bWeekDay[k]) f.weekdays |= 1 << k;
-  }
-  f.seconds = RuleSecondsOfDay(rule);
-  f.fires = (f.special ? f.realDate : f.weekdays != 0) && f.seconds < kSecondsPerDay;
-  return f;
+// A special day that has passed: the rule never fires again.
+bool PastDate(const RuleFacts& f, const KwCivilDate& today) {
+  return f.special && f.realDate && Before(f.date, today);
 }
 
 // A special-day rule that switches nothing still has an effect: on its date
 // the weekday rules do not run.
-std::string StillStopsWeekdays(const RuleFacts& f) {
-  if (!f.special || !f.realDate || f.pastDate) return "";
+std::string StillStopsWeekdays(const RuleFacts& f, const KwCivilDate& today) {
+  if (!f.special || !f.realDate || PastDate(f, today)) return "";
   return "; on " + SpecialDateText(f.date) + " it still keeps the weekday rules from running";
 }
 
@@ -103,7 +76,7 @@ void RuleWarnings(const MASK_SCHEDULE& rule, const RuleFacts& f, int index,
     out.push_back(OneRule(LintCode::kBadDate, index,
                           Format("never fires: its special day %s is not a date (%s)",
                                  SpecialDateText(f.date).c_str(), DateFlaw(f.date).c_str())));
-  if (f.pastDate)
+  if (PastDate(f, today))
     out.push_back(OneRule(LintCode::kPastDate, index,
                           Format("never fires again: its special day %s is before today (%s)",
                                  SpecialDateText(f.date).c_str(), DateText(today).c_str())));
@@ -114,7 +87,7 @@ void RuleWarnings(const MASK_SCHEDULE& rule, const RuleFacts& f, int index,
         LintCode::kBadTime, index,
         f.seconds >= kSecondsPerDay
             ? Format("never fires: %s is not a time of day", written.c_str()) +
-                  StillStopsWeekdays(f)
+                  StillStopsWeekdays(f, today)
             : Format("%s is not a time of day; the engine fires it at %s", written.c_str(),
                      ClockText(f.seconds).c_str())));
   }
@@ -122,10 +95,10 @@ void RuleWarnings(const MASK_SCHEDULE& rule, const RuleFacts& f, int index,
   for (int v = 0; v < KW_VIEW_COUNT; ++v) anyView = anyView || rule.bEnable[v] != 0;
   if (!anyView)
     out.push_back(OneRule(LintCode::kNoView, index,
-                          "switches nothing: no view is enabled" + StillStopsWeekdays(f)));
+                          "switches nothing: no view is enabled" + StillStopsWeekdays(f, today)));
   if (rule.arKws.GetSize() == 0)
     out.push_back(OneRule(LintCode::kNoUnit, index,
-                          "switches nothing: it has no unit" + StillStopsWeekdays(f)));
+                          "switches nothing: it has no unit" + StillStopsWeekdays(f, today)));
 }
 
 // ---------------------------------------------------------------------------
@@ -345,7 +318,7 @@ std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const KwCivil
   facts.reserve((size_t)rules.GetSize());
   for (int i = 0; i < rules.GetSize(); ++i) {
     MASK_SCHEDULE_EX& rule = rules.GetAt(i);
-    facts.push_back(Facts(rule, today));
+    facts.push_back(FactsOf(rule));
     RuleWarnings(rule, facts.back(), i, today, warnings);
   }
   NameWarnings(rules, warnings);

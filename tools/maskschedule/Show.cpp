@@ -12,16 +12,11 @@ std::string Pad(const std::string& s, size_t width) {
   return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
 }
 
-std::string OneFileArg(const std::vector<std::string>& args, const char* command) {
-  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-'))
-    Fail(kExitUsage, Format("expected one schedule file (see 'maskschedule %s --help')", command));
-  return args[0];
-}
-
 }  // namespace
 
-int CmdShow(const std::vector<std::string>& args) {
-  const std::string path = OneFileArg(args, "show");
+int CmdShow(const CommandArgs& args) {
+  if (args.Operands().size() != 1) args.Usage("expected one schedule file");
+  const std::string& path = args.Operands()[0];
   ScheduleHolder schedule;
   LoadChecked(schedule, path);
   CKwMaskScheduleArray& rules = schedule.GetScheduleArray();

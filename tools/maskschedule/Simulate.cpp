@@ -262,33 +262,13 @@ std::string ViewsText(const Switch& sw) {
 
 }  // namespace
 
-int CmdSimulate(const std::vector<std::string>& args) {
-  std::string file, fromText, daysText, unitsFile, svgFile;
-  bool haveDays = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
-        Fail(kExitUsage, a + " needs a value (see 'maskschedule simulate --help')");
-      *out = args[++i];
-    };
-    if (a == "--from")
-      value(&fromText);
-    else if (a == "--days")
-      value(&daysText), haveDays = true;
-    else if (a == "--units")
-      value(&unitsFile);
-    else if (a == "--svg")
-      value(&svgFile);
-    else if (a.size() > 1 && a[0] == '-')
-      Fail(kExitUsage, "unknown option " + a + " (see 'maskschedule simulate --help')");
-    else if (file.empty())
-      file = a;
-    else
-      Fail(kExitUsage, "expected one schedule file (see 'maskschedule simulate --help')");
-  }
-  if (file.empty() || fromText.empty() || !haveDays)
-    Fail(kExitUsage, "expected FILE --from DATE --days N (see 'maskschedule simulate --help')");
+int CmdSimulate(const CommandArgs& args) {
+  if (args.Operands().size() > 1) args.Usage("expected one schedule file");
+  const std::string fromText = args.Value("--from"), daysText = args.Value("--days");
+  const std::string unitsFile = args.Value("--units"), svgFile = args.Value("--svg");
+  if (args.Operands().empty() || fromText.empty() || !args.Has("--days"))
+    args.Usage("expected FILE --from DATE --days N");
+  const std::string& file = args.Operands()[0];
   KwCivilDate from;
   if (!ParseDate(fromText, &from))
     Fail(kExitUsage, "bad date '" + fromText + "': expected a calendar date YYYY-MM-DD");

@@ -169,31 +169,13 @@ void PrintJson(const std::string& file, const SYSTEMTIME& now, const std::vector
 
 }  // namespace
 
-int CmdState(const std::vector<std::string>& args) {
-  std::string file, atText, unitsFile;
-  bool haveAt = false, json = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
-        Fail(kExitUsage, a + " needs a value (see 'maskschedule state --help')");
-      *out = args[++i];
-    };
-    if (a == "--at")
-      value(&atText), haveAt = true;
-    else if (a == "--units")
-      value(&unitsFile);
-    else if (a == "--json")
-      json = true;
-    else if (a.size() > 1 && a[0] == '-')
-      Fail(kExitUsage, "unknown option " + a + " (see 'maskschedule state --help')");
-    else if (file.empty())
-      file = a;
-    else
-      Fail(kExitUsage, "expected one schedule file (see 'maskschedule state --help')");
-  }
-  if (file.empty() || !haveAt)
-    Fail(kExitUsage, "expected FILE --at \"YYYY-MM-DD HH:MM[:SS]\" (see 'maskschedule state --help')");
+int CmdState(const CommandArgs& args) {
+  if (args.Operands().size() > 1) args.Usage("expected one schedule file");
+  const std::string atText = args.Value("--at"), unitsFile = args.Value("--units");
+  const bool json = args.Has("--json");
+  if (args.Operands().empty() || !args.Has("--at"))
+    args.Usage("expected FILE --at \"YYYY-MM-DD HH:MM[:SS]\"");
+  const std::string& file = args.Operands()[0];
   SYSTEMTIME now;
   if (!ParseMoment(atText, &now))
     Fail(kExitUsage, "bad --at '" + atText + "': expected a local time \"YYYY-MM-DD HH:MM[:SS]\"");

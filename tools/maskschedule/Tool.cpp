@@ -8,6 +8,7 @@
 
 #include "DurableFile.h"
 #include "FileCheck.h"
+#include "ScheduleRecord.h"
 #include "ToolPlatform.h"
 
 // ---------------------------------------------------------------------------
@@ -56,9 +57,7 @@ std::string RuleDaysText(const MASK_SCHEDULE& rule) {
   return days;
 }
 
-int RuleSecondsOfDay(const MASK_SCHEDULE& rule) {
-  return ((int)rule.stTime.wHour * 60 + (int)rule.stTime.wMinute) * 60 + (int)rule.stTime.wSecond;
-}
+int RuleSecondsOfDay(const MASK_SCHEDULE& rule) { return KwSecondsOfDay(rule.stTime); }
 
 std::string NameBytes(const CKwMaskScheduleKws& unit) {
   const void* zero = memchr(unit.szName, 0, KW_NAME_SIZE);

@@ -4,10 +4,12 @@
 // ToolBase.h.
 //
 // The tool is a host like any other: it reaches the schedule only through
-// MaskSchedule.h. Besides, it compiles two internal pieces of the library
-// into itself: the civil date arithmetic (CivilDate.h) and the file code that
-// replaces a file durably (DurableFile.h). The schedule file's byte layout is
-// read directly only by FileCheck.cpp, for diagnosis.
+// MaskSchedule.h. Besides, it uses three internal pieces of the library: the
+// civil date arithmetic (CivilDate.h), the file code that replaces a file
+// durably (DurableFile.h) and the codec of the schedule file's records
+// (ScheduleRecord.h). The byte layout is known only to that codec; the tool
+// reads bytes through it in two places: FileCheck.cpp, to diagnose a file,
+// and RuleRecord.cpp, for a rule's bytes in the calendar form.
 #ifndef MASKSCHEDULE_TOOL_H
 #define MASKSCHEDULE_TOOL_H
 
@@ -19,6 +21,7 @@
 #include <MaskSchedule.h>
 
 #include "CivilDate.h"
+#include "CommandLine.h"
 #include "ToolBase.h"
 
 // ---------------------------------------------------------------------------
@@ -75,13 +78,14 @@ std::string ReadAll(const std::string& path);
 // is replaced only by a complete new one; fails with kExitIo.
 void WriteFileReplacing(const std::string& path, const std::string& text);
 
-// Command entry points. args excludes the program and command names.
-int CmdShow(const std::vector<std::string>& args);
-int CmdCheck(const std::vector<std::string>& args);
-int CmdExport(const std::vector<std::string>& args);
-int CmdImport(const std::vector<std::string>& args);
-int CmdSimulate(const std::vector<std::string>& args);
-int CmdState(const std::vector<std::string>& args);
-int CmdEdit(const std::vector<std::string>& args);
+// Command entry points: each gets its options and operands as main's table
+// of commands declares them (CommandLine.h).
+int CmdShow(const CommandArgs& args);
+int CmdCheck(const CommandArgs& args);
+int CmdExport(const CommandArgs& args);  // both forms (Convert.cpp)
+int CmdImport(const CommandArgs& args);
+int CmdSimulate(const CommandArgs& args);
+int CmdState(const CommandArgs& args);
+int CmdEdit(const CommandArgs& args);
 
 #endif  // MASKSCHEDULE_TOOL_H

@@ -1,13 +1,16 @@
 // maskschedule: inspect, convert, check, simulate and edit schedule files.
 //
-// Each command is one row of the table below; a new command is one more row
-// and one more function.
+// Each command is one row of the table below: its help, the options it takes
+// and its function. A new command is one more row and one more function;
+// ParseCommandLine (CommandLine.h) reads every command's options, so --help,
+// unknown options and missing values are answered in one place.
 #include <stdio.h>
 #include <string.h>
 
 #include <filesystem>
 #include <system_error>
 
+#include "CommandLine.h"
 #include "Ics.h"
 #include "Tool.h"
 #include "ToolPlatform.h"
@@ -27,11 +30,15 @@ const char kExitCodes[] =
     "     (read-only, or its folder takes no file), or saving failed (the rules\n"
     "     are then in a recovery file)\n";
 
+// A command: its name, its line in the list of commands, its help, the
+// options it takes (read by ParseCommandLine, CommandLine.h) and the function
+// that runs it.
 struct Command {
   const char* name;
   const char* summary;
   const char* help;
-  int (*run)(const std::vector<std::string>& args);
+  std::vector<OptionSpec> options;
+  int (*run)(const CommandArgs& args);
 };
 
 const Command kCommands[] = {
@@ -48,6 +55,7 @@ const Command kCommands[] = {
      "          (no day) for a weekday rule without any day\n"
      "  units   the units the rule applies to: id and name\n"
      "A damaged file is refused (see 'maskschedule check').\n",
+     {},
      CmdShow},
     {"check", "check FILE [OPTIONS]      is FILE a valid schedule file? rules that misfire?",
      "Usage: maskschedule check FILE [--today YYYY-MM-DD] [--strict] [--json]\n"
@@ -85,6 +93,7 @@ const Command kCommands[] = {
      "                {\"file\", \"ruleCount\", \"unitCount\", \"size\", \"notes\": [...],\n"
      "                 \"today\", \"warnings\": [{\"code\", \"rules\": [indexes],\n"
      "                 \"message\", ...}]} (described in docs/json-format.md)\n",
+     {{"--today", true}, {"--strict", false}, {"--json", false}},
      CmdCheck},
     {"export", "export FILE [--format ics] [-o OUT]  the schedule as JSON or as a calendar",
      "Usage: maskschedule export FILE [--format json|ics] [-o OUT]\n"
@@ -110,7 +119,8 @@ const Command kCommands[] = {
      "X-MASKSCHEDULE-RULE, so 'import --format ics' gives back the same schedule\n"
      "file byte for byte. DTSTAMP is the time of export, or SOURCE_DATE_EPOCH\n"
      "when that is set.\n",
-     CmdExportAnyFormat},
+     {{"--format", true}, {"-o,--output", true}},
+     CmdExport},
     {"import", "import [--format ics] IN FILE  a JSON document or calendar to a schedule file",
      "Usage: maskschedule import [--format json|ics] IN FILE\n"
      "\n"
@@ -125,7 +135,8 @@ const Command kCommands[] = {
      "and an event whose time or days were changed in a calendar program gets a\n"
      "note (its rule is imported as it was exported). A calendar that is damaged\n"
      "or misses a rule is refused with its line and the reason.\n",
-     CmdImportAnyFormat},
+     {{"--format", true}},
+     CmdImport},
     {"simulate", "simulate FILE --from DATE --days N [--units UNITS] [--svg OUT]",
      "Usage: maskschedule simulate FILE --from DATE --days N [--units UNITS] [--svg OUT]\n"
      "\n"
@@ -142,6 +153,7 @@ const Command kCommands[] = {
      "                 and view that a rule controls, showing when its hidden zone\n"
      "                 is on or off (unknown before its first switch)\n"
      "On a terminal, long runs show their progress on standard error.\n",
+     {{"--from", true}, {"--days", true}, {"--units", true}, {"--svg", true}},
      CmdSimulate},
     {"state", "state FILE --at TIME [--units UNITS] [--json]",
      "Usage: maskschedule state FILE --at \"YYYY-MM-DD HH:MM[:SS]\" [--units UNITS] [--json]\n"
@@ -167,6 +179,7 @@ const Command kCommands[] = {
      "  --at TIME      the local time, \"YYYY-MM-DD HH:MM\" or \"YYYY-MM-DD HH:MM:SS\"\n"
      "  --units UNITS  names for unit ids: a text file with one \"ID NAME\" per line\n"
      "  --json         the same as a JSON document (see docs/json-format.md)\n",
+     {{"--at", true}, {"--units", true}, {"--json", false}},
      CmdState},
     {"edit", "edit FILE [OPTIONS]       edit the rules in the library's dialogs",
      "Usage: maskschedule edit FILE [--units UNITS] [--force]\n"
@@ -208,6 +221,7 @@ const Command kCommands[] = {
      "\n"
      "The dialogs need a display: on Linux an X display named by DISPLAY (exit 3\n"
      "without one), on Windows the desktop.\n",
+     {{"--units", true}, {"--force", false}},
      CmdEdit},
     {"holidays", "holidays FILE --ics HOLIDAYS.ics --like DAY [--from DATE] [--to DATE]",
      "Usage: maskschedule holidays FILE --ics HOLIDAYS.ics --like DAY [--from DATE] [--to DATE]\n"
@@ -239,6 +253,7 @@ const Command kCommands[] = {
      "  --from DATE         the first date (YYYY-MM-DD; default: today)\n"
      "  --to DATE           the last date (default: 365 days after --from);\n"
      "                      at most 3660 days in all\n",
+     {{"--ics", true}, {"--like", true}, {"--from", true}, {"--to", true}},
      CmdHolidays},
 };
 
@@ -306,16 +321,15 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   args.erase(args.begin());
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") {
+
+  try {
+    CommandArgs parsed;
+    if (!ParseCommandLine(command->name, command->options, args, &parsed)) {
       printf("%s\n%s", command->help, kExitCodes);
       return kExitOk;
     }
-  }
-
-  QuietLibraryLog();
-  try {
-    return command->run(args);
+    QuietLibraryLog();
+    return command->run(parsed);
   } catch (const ToolError& e) {
     fflush(stdout);
     fprintf(stderr, "maskschedule %s: %s\n", command->name, e.message.c_str());

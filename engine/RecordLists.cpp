@@ -1,7 +1,8 @@
-// The list instantiations the library hands to hosts: their code and their
-// default items live here, in the library.
+// The lists of the schedule's records that the library hands to hosts
+// (MaskSchedule.h declares them extern): their code and their default items
+// live here, in the library, beside the engine that fills them.
 #include "KwArrayP.h"
-#include "MaskSchedule.h"  // the records the lists hold
+#include "MaskSchedule.h"
 
 template class CKwArray<CKwMaskScheduleKws, CKwMaskScheduleKws&>;
 template class CKwArray<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>;

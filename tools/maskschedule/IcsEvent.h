@@ -1,0 +1,58 @@
+// A rule as a calendar event, what export writes and import reads back.
+//
+// What a calendar computes from the events is what the engine does: each
+// occurrence is a moment at which the engine fires the rule (RuleFacts.h),
+// so 10:60:00 is the event at 11:00:00; and on a date with a special-day
+// rule no weekday rule runs, so the weekly events leave those dates out
+// (EXDATE). The rules themselves travel in X- properties, so import gives
+// back the same file.
+#ifndef MASKSCHEDULE_ICS_EVENT_H
+#define MASKSCHEDULE_ICS_EVENT_H
+
+#include <stdint.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <libical/ical.h>
+
+#include "RuleFacts.h"
+
+// The rule whole, as the schedule file stores it, in base64.
+extern const char kRuleProperty[];   // "X-MASKSCHEDULE-RULE"
+// The rule's index in the schedule.
+extern const char kIndexProperty[];  // "X-MASKSCHEDULE-INDEX"
+// On the calendar: how many rules the schedule has.
+extern const char kCountProperty[];  // "X-MASKSCHEDULE-RULES"
+
+// A rule as its event shows it: what the engine does with it, and the
+// COMMENTs that say why it never fires or what is odd about it.
+struct RuleEvent {
+  RuleFacts facts;
+  std::vector<std::string> comments;
+};
+
+// One RuleEvent per rule, in rule order. rules is only read (GetAt moves
+// its cursor, hence no const).
+std::vector<RuleEvent> CollectRuleEvents(CKwMaskScheduleArray& rules);
+
+// Every date (KwDaysFromCivil) that has a special-day rule a calendar shows.
+std::set<int64_t> SpecialDays(const std::vector<RuleEvent>& events);
+
+// The first day a weekly event can start on: in the first week of 2000, the
+// first of the weekdays (bit k: weekday k), or that week's Sunday without
+// any.
+KwCivilDate FirstDay(int weekdays);
+
+// Adds the properties that say when the rule's event happens: DTSTART,
+// DTEND, RRULE, EXDATE (one per date of specialDays on one of its weekdays)
+// or STATUS:CANCELLED for a rule a calendar does not show firing.
+void AddTiming(icalcomponent* event, const RuleFacts& facts, const std::set<int64_t>& specialDays);
+
+// Those properties of an event as text, in a fixed order: equal for two
+// events that happen at the same moments. Import compares them to see
+// whether a calendar program changed an event.
+std::string Timing(icalcomponent* event);
+
+#endif  // MASKSCHEDULE_ICS_EVENT_H
