@@ -63,7 +63,10 @@ for p in "${missing[@]}"; do
   fi
 done
 
+# Two steps may install at once (a test run beside a Windows build): the
+# second waits for the first's lock instead of failing.
+lock_wait=(-o DPkg::Lock::Timeout=900)
 echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${apt_options[@]}" \
+"${sudo_cmd[@]}" apt-get "${lock_wait[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" install -y -qq "${apt_options[@]}" \
   "${missing[@]}" >/dev/null
