@@ -78,11 +78,12 @@ TEST_F(MaskScheduleIcs, CalcurseListsTheWeekSimulatePrints) {
                             calcurse + "' -C " + Quoted(home / "conf") + " -D " +
                             Quoted(home / "data");
     Result imported = kwtest::RunIn(home, run + " -i " + Quoted(kWork / (name + "-cc.ics")));
-    ASSERT_EQ(0, imported.code) << imported.out << imported.err;
     std::smatch report;
     const std::string importText = imported.out + imported.err;
     ASSERT_TRUE(std::regex_search(importText, report, std::regex("(\\d+) skipped"))) << importText;
     EXPECT_EQ(midnightWeekly, std::stoi(report[1])) << importText;
+    // calcurse's exit code says whether it skipped any.
+    EXPECT_EQ(midnightWeekly > 0 ? 1 : 0, imported.code) << importText;
 
     const std::string day = from.substr(5, 2) + "/" + from.substr(8, 2) + "/" + from.substr(0, 4);
     Result listed = kwtest::RunIn(

@@ -428,18 +428,19 @@ TEST_F(MaskScheduleIcs, BadCalendarsLeaveTheTargetUnchanged) {
   std::string damagedRule = good;
   ASSERT_EQ('A', damagedRule[blob + 3 + 21]);
   damagedRule[blob + 3 + 21] = 'B';
-  const std::string uid0 = good.substr(good.find("UID:rule-0-") + 4, 33);
+  const size_t uidAt = good.find("UID:rule-0-") + 4;
+  const std::string uid0 = good.substr(uidAt, good.find("\r\n", uidAt) - uidAt);
   struct Case {
     const char* name;
     std::string text;
     std::string message;
   } cases[] = {
       {"a damaged rule", damagedRule,
-       "line 21: the event 'Show zones 0, 1 \xE2\x80\x94 Gate' (UID " + uid0 +
+       "line 20: the event 'Show zones 0, 1 \\xE2\\x80\\x94 Gate' (UID " + uid0 +
            "): the rule in X-MASKSCHEDULE-RULE is not the rule exported as rule 0 (its bytes do "
            "not match the hash in the UID): it was changed or damaged after export"},
       {"a UID without the hash", replaced(uid0, "rule-0@example"),
-       "line 8: the event 'Show zones 0, 1 \xE2\x80\x94 Gate' (UID rule-0@example) of rule 0: its "
+       "line 8: the event 'Show zones 0, 1 \\xE2\\x80\\x94 Gate' (UID rule-0@example) of rule 0: its "
        "UID is not the rule-0-HASH@maskschedule that export writes"},
       {"no UID", replaced("UID:" + uid0 + "\r\n", ""), "(UID none) of rule 0"},
       {"a UID of another rule", replaced("UID:rule-0-", "UID:rule-3-"),
@@ -447,13 +448,13 @@ TEST_F(MaskScheduleIcs, BadCalendarsLeaveTheTargetUnchanged) {
       {"cut", good.substr(0, good.find("END:VEVENT")), "the file ends inside VEVENT (BEGIN:VEVENT "
                                                        "on line 7 has no END:VEVENT)"},
       {"end of another", replaced("END:VEVENT", "END:VTODO"),
-       "line 29: END:VTODO where END:VEVENT belongs (BEGIN:VEVENT is on line 7)"},
+       "line 28: END:VTODO where END:VEVENT belongs (BEGIN:VEVENT is on line 7)"},
       {"garbage", replaced("TRANSP:TRANSPARENT", "TRANSPARENT"),
-       "line 19: Got a data line, but could not find a property name or component begin tag: "
+       "line 18: Got a data line, but could not find a property name or component begin tag: "
        "TRANSPARENT"},
       {"bad date", replaced("DTSTART:20000103T070000", "DTSTART:2000-01-03"),
        "line 10: DTSTART '2000-01-03' is not a date (YYYYMMDD) or date-time (YYYYMMDDTHHMMSS)"},
-      {"bad rrule", replaced("BYDAY=MO,TU", "BYDAY=XX,TU"), "line 12: Can't parse as RECUR value "
+      {"bad rrule", replaced("BYDAY=MO,TU", "BYDAY=XX,TU"), "line 11: Can't parse as RECUR value "
                                                              "in RRULE property"},
       {"not ours", replaced("X-MASKSCHEDULE-RULES:5\r\n", ""),
        "line 1: not a schedule: the calendar has no X-MASKSCHEDULE-RULES"},
@@ -466,12 +467,12 @@ TEST_F(MaskScheduleIcs, BadCalendarsLeaveTheTargetUnchanged) {
       {"index alone", replaced("X-MASKSCHEDULE-RULE:", "X-MASKSCHEDULE-RULEX:"),
        "line 7: the event has X-MASKSCHEDULE-INDEX but no X-MASKSCHEDULE-RULE"},
       {"not base64", replaced("X-MASKSCHEDULE-RULE:\r\n ", "X-MASKSCHEDULE-RULE:\r\n !"),
-       "line 21: X-MASKSCHEDULE-RULE is not base64"},
+       "line 20: X-MASKSCHEDULE-RULE is not base64"},
       {"short record", shortRecord,
-       "line 21: X-MASKSCHEDULE-RULE: 355 bytes do not make a rule of 0 units (92 bytes)"},
-      {"two calendars", good + good, "line 120: a second calendar: a schedule is one calendar"},
+       "line 20: X-MASKSCHEDULE-RULE: 355 bytes do not make a rule of 0 units (92 bytes)"},
+      {"two calendars", good + good, "line 115: a second calendar: a schedule is one calendar"},
       {"text after", good + "hello\r\n",
-       "line 120: 'hello' after the end of the calendar (END:VCALENDAR)"},
+       "line 115: 'hello' after the end of the calendar (END:VCALENDAR)"},
       {"not a calendar", "{\"format\": \"maskschedule\"}",
        "line 1: not a calendar: the file starts with '{\"format\": \"maskschedule\"}', not with "
        "BEGIN:VCALENDAR"},
