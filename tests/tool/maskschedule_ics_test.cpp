@@ -279,7 +279,7 @@ TEST(Holidays, EventsThatMakeNoSense) {
            Event("DTSTART;VALUE=DATE:00010105\nRRULE:FREQ=DAILY;COUNT=1000000\n") +
            Event("DTSTART;VALUE=DATE:00010106\nRRULE:FREQ=DAILY;COUNT=1000000\n"),
        38,
-       "the RRULE FREQ=DAILY;COUNT=1000000 is one recurrence too many: the calendar's "
+       "the RRULE FREQ=DAILY;COUNT=1000000 is where the budget ran out: the calendar's "
        "recurrences take more than 4000000 steps (days looked at) to expand up to 2026-12-31"},
       // An event with a time of day is no holiday, but it is not nonsense
       // either.
@@ -321,6 +321,7 @@ TEST(IcsDays, TheDaysLibicalGivesForRulesItWalksQuickly) {
       {"20200101", "FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO"},
       {"20200101", "FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=1,-1"},
       {"20200101", "FREQ=YEARLY;INTERVAL=3;COUNT=4"},
+      {"20200101", "FREQ=YEARLY;BYMONTH=3,9;BYDAY=MO;BYSETPOS=2,-1"},
       {"20200131", "FREQ=MONTHLY"},
       {"20200101", "FREQ=MONTHLY;BYDAY=-1FR"},
       {"20200101", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},

@@ -85,8 +85,9 @@ bool Starts(icalcomponent* event, const IcsDocument& document, const icaltimetyp
         return Bad(problem, line, "the RRULE " + IcsValueText(p) + " has no FREQ");
       case DayRuleFault::kBudget:
         return Bad(problem, line,
-                   Format("the RRULE %s is one recurrence too many: the calendar's recurrences "
-                          "take more than %lld steps (days looked at) to expand up to %s",
+                   Format("the RRULE %s is where the budget ran out: the calendar's "
+                          "recurrences take more than %lld steps (days looked at) to expand up "
+                          "to %s",
                           IcsValueText(p).c_str(), (long long)kMaxRecurrenceSteps,
                           DateText(KwCivilFromDays(last)).c_str()));
     }

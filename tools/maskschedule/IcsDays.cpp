@@ -226,6 +226,15 @@ DayRuleFault ExpandDays(const struct icalrecurrencetype& r, const DayRecurrence&
     if (first > until) break;
     set.clear();
     for (int64_t day = first; day <= last; ++day) {
+      // Only the days of the months BYMONTH names can match: a yearly rule
+      // looks at those months only.
+      if (!rule.months.empty()) {
+        const KwCivilDate d = KwCivilFromDays(day);
+        if (!Has(rule.months, d.month)) {
+          day += DaysInMonth(d.year, d.month) - d.day;  // to the month's last day
+          continue;
+        }
+      }
       if (--*steps < 0) {
         *steps = 0;
         return DayRuleFault::kBudget;
