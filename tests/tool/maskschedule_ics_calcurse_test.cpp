@@ -38,19 +38,25 @@ TEST_F(MaskScheduleIcs, CalcurseListsTheWeekSimulatePrints) {
   Write(kWork / "edge.json", kEdgeJson);
   ASSERT_EQ(0, Tool("import edge.json edge.kws").code);
 
+  // calcurse runs on the clock of a zone: the calendar is in floating local
+  // time, as the engine runs, so the wall times it lists are those of the
+  // schedule in any zone (but for times in the hour skipped in spring, which
+  // these schedules do not have).
   struct Week {
     const char* file;
     const char* from;  // YYYY-MM-DD
+    const char* zone;
   } weeks[] = {
-      {"demo", "2026-12-21"},      // the demo's week with Christmas
-      {"calendar", "2026-12-14"},  // special days on weekdays, 10:60:00
-      {"site", "2027-07-05"},      // a summer week
-      {"site", "2027-03-22"},      // across the spring change of Europe's clocks
-      {"edge", "2028-02-27"},      // 23:59:59 and 29 February
+      {"demo", "2026-12-21", "UTC"},            // the demo's week with Christmas
+      {"calendar", "2026-12-14", "UTC"},        // special days on weekdays, 10:60:00
+      {"site", "2027-07-05", "Europe/Berlin"},  // a summer week
+      {"site", "2027-03-22", "Europe/Berlin"},  // clocks go forward on the 28th
+      {"site", "2027-10-25", "Europe/Berlin"},  // and back on the 31st
+      {"edge", "2028-02-27", "UTC"},            // 23:59:59 and 29 February
   };
   for (const Week& w : weeks) {
     const std::string name = w.file, from = w.from;
-    SCOPED_TRACE(name + " from " + from);
+    SCOPED_TRACE(name + " from " + from + " in " + w.zone);
     Result exported = Tool("export " + name + ".kws --format ics -o " + name + "-cc.ics");
     ASSERT_EQ(0, exported.code) << exported.err;
     Result doc = Tool("export " + name + ".kws");
@@ -68,13 +74,12 @@ TEST_F(MaskScheduleIcs, CalcurseListsTheWeekSimulatePrints) {
       if (ics.compare(end - 7, 7, "T000000") == 0 && next == "RRULE:") ++midnightWeekly;
     }
 
-    // calcurse in folders of its own, on a clock without summer time: the
-    // calendar is in floating local time, as the engine runs.
+    // calcurse in folders of its own.
     const fs::path home = kWork / ("calcurse-" + name + "-" + from);
     fs::remove_all(home);
     fs::create_directories(home / "conf");
     fs::create_directories(home / "data");
-    const std::string run = "TZ=UTC TMPDIR=" + Quoted(home) + " HOME=" + Quoted(home) + " '" +
+    const std::string run = std::string("TZ=") + w.zone + " TMPDIR=" + Quoted(home) + " HOME=" + Quoted(home) + " '" +
                             calcurse + "' -C " + Quoted(home / "conf") + " -D " +
                             Quoted(home / "data");
     Result imported = kwtest::RunIn(home, run + " -i " + Quoted(kWork / (name + "-cc.ics")));
