@@ -5,6 +5,7 @@
 #ifndef KW_ICS_CLI_TEST_H
 #define KW_ICS_CLI_TEST_H
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -241,6 +242,84 @@ inline std::vector<std::string> SimulateLines(const std::string& file, const std
   std::istringstream in(r.out);
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// A UTF-8 name as simulate prints the 8-bit name it stands for: printable
+// ASCII as is, other bytes as \xNN.
+inline std::string Printable(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned c = (unsigned char)utf8[i];
+    if (c >= 0xC0 && i + 1 < utf8.size()) c = ((c & 0x1F) << 6) | ((unsigned char)utf8[++i] & 0x3F);
+    char hex[8];
+    snprintf(hex, sizeof(hex), "\\x%02X", c);
+    out += c >= 0x20 && c < 0x7F ? std::string(1, (char)c) : std::string(hex);
+  }
+  return out;
+}
+
+// What the engine delivers at those moments, as simulate prints it: per
+// moment one command per unit (first mention gives the name), the views of
+// later rules over those of earlier ones.
+inline std::vector<std::string> Switches(const std::multimap<std::string, int>& occurrences,
+                                  const json& rules) {
+  static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  std::vector<std::string> lines;
+  for (auto it = occurrences.begin(); it != occurrences.end();) {
+    const std::string moment = it->first;
+    std::vector<int> firing;
+    for (; it != occurrences.end() && it->first == moment; ++it) firing.push_back(it->second);
+    std::sort(firing.begin(), firing.end());
+    struct Command {
+      int id;
+      std::string name;
+      int mask[5];
+      int set[5];
+    };
+    std::vector<Command> commands;
+    for (int index : firing) {
+      const json& rule = rules[(size_t)index];
+      for (const json& unit : rule["units"]) {
+        const int id = unit["id"].get<int>();
+        auto found = std::find_if(commands.begin(), commands.end(),
+                                  [&](const Command& c) { return c.id == id; });
+        if (found == commands.end()) {
+          Command c{id, Printable(unit.value("name", "")), {}, {}};
+          for (int v = 0; v < 5; ++v) {
+            c.mask[v] = rule["mask"][(size_t)v].get<int>();
+            c.set[v] = rule["enable"][(size_t)v].get<int>();
+          }
+          commands.push_back(c);
+          continue;
+        }
+        for (int v = 0; v < 5; ++v) {
+          if (!rule["enable"][(size_t)v].get<int>()) continue;
+          found->mask[v] = rule["mask"][(size_t)v].get<int>();
+          found->set[v] = 1;
+        }
+      }
+    }
+    struct tm day = {};
+    day.tm_year = std::stoi(moment.substr(0, 4)) - 1900;
+    day.tm_mon = std::stoi(moment.substr(5, 2)) - 1;
+    day.tm_mday = std::stoi(moment.substr(8, 2));
+    day.tm_hour = 12;
+    timegm(&day);
+    for (const Command& c : commands) {
+      std::string views;
+      for (int v = 0; v < 5; ++v) {
+        if (!c.set[v]) continue;
+        views += (views.empty() ? "view " : ", view ") + std::to_string(v) +
+                 (c.mask[v] ? " on" : " off");
+      }
+      lines.push_back(moment.substr(0, 10) + " " + kDays[day.tm_wday] + " " +
+                      moment.substr(11) + "  unit " + std::to_string(c.id) +
+                      (c.name.empty() ? "" : " " + c.name) + ": " +
+                      (views.empty() ? "(no view set)" : views));
+    }
+  }
   std::sort(lines.begin(), lines.end());
   return lines;
 }

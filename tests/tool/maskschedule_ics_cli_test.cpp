@@ -12,6 +12,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -107,11 +108,13 @@ std::multimap<std::string, int> Occurrences(const Calendar& calendar, icaltimety
     EXPECT_TRUE(start) << index;
     if (!start) continue;
     const icaltimetype dtstart = icalproperty_get_dtstart(start);
-    // Floating local time, as the engine runs; zero duration.
+    // Floating local time, as the engine runs; a moment of no length: a
+    // DATE-TIME with neither DTEND nor DURATION (RFC 5545 3.6.1).
     EXPECT_FALSE(icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER)) << index;
     EXPECT_FALSE(icaltime_is_utc(dtstart)) << index;
     EXPECT_FALSE(dtstart.is_date) << index;
-    EXPECT_EQ(0, icaltime_compare(dtstart, icalcomponent_get_dtend(event))) << index;
+    EXPECT_FALSE(icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) << index;
+    EXPECT_FALSE(icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) << index;
 
     std::vector<icaltimetype> moments;
     icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
@@ -139,84 +142,6 @@ std::multimap<std::string, int> Occurrences(const Calendar& calendar, icaltimety
     }
   }
   return at;
-}
-
-// A UTF-8 name as simulate prints the 8-bit name it stands for: printable
-// ASCII as is, other bytes as \xNN.
-std::string Printable(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    unsigned c = (unsigned char)utf8[i];
-    if (c >= 0xC0 && i + 1 < utf8.size()) c = ((c & 0x1F) << 6) | ((unsigned char)utf8[++i] & 0x3F);
-    char hex[8];
-    snprintf(hex, sizeof(hex), "\\x%02X", c);
-    out += c >= 0x20 && c < 0x7F ? std::string(1, (char)c) : std::string(hex);
-  }
-  return out;
-}
-
-// What the engine delivers at those moments, as simulate prints it: per
-// moment one command per unit (first mention gives the name), the views of
-// later rules over those of earlier ones.
-std::vector<std::string> Switches(const std::multimap<std::string, int>& occurrences,
-                                  const json& rules) {
-  static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  std::vector<std::string> lines;
-  for (auto it = occurrences.begin(); it != occurrences.end();) {
-    const std::string moment = it->first;
-    std::vector<int> firing;
-    for (; it != occurrences.end() && it->first == moment; ++it) firing.push_back(it->second);
-    std::sort(firing.begin(), firing.end());
-    struct Command {
-      int id;
-      std::string name;
-      int mask[5];
-      int set[5];
-    };
-    std::vector<Command> commands;
-    for (int index : firing) {
-      const json& rule = rules[(size_t)index];
-      for (const json& unit : rule["units"]) {
-        const int id = unit["id"].get<int>();
-        auto found = std::find_if(commands.begin(), commands.end(),
-                                  [&](const Command& c) { return c.id == id; });
-        if (found == commands.end()) {
-          Command c{id, Printable(unit.value("name", "")), {}, {}};
-          for (int v = 0; v < 5; ++v) {
-            c.mask[v] = rule["mask"][(size_t)v].get<int>();
-            c.set[v] = rule["enable"][(size_t)v].get<int>();
-          }
-          commands.push_back(c);
-          continue;
-        }
-        for (int v = 0; v < 5; ++v) {
-          if (!rule["enable"][(size_t)v].get<int>()) continue;
-          found->mask[v] = rule["mask"][(size_t)v].get<int>();
-          found->set[v] = 1;
-        }
-      }
-    }
-    struct tm day = {};
-    day.tm_year = std::stoi(moment.substr(0, 4)) - 1900;
-    day.tm_mon = std::stoi(moment.substr(5, 2)) - 1;
-    day.tm_mday = std::stoi(moment.substr(8, 2));
-    day.tm_hour = 12;
-    timegm(&day);
-    for (const Command& c : commands) {
-      std::string views;
-      for (int v = 0; v < 5; ++v) {
-        if (!c.set[v]) continue;
-        views += (views.empty() ? "view " : ", view ") + std::to_string(v) +
-                 (c.mask[v] ? " on" : " off");
-      }
-      lines.push_back(moment.substr(0, 10) + " " + kDays[day.tm_wday] + " " +
-                      moment.substr(11) + "  unit " + std::to_string(c.id) +
-                      (c.name.empty() ? "" : " " + c.name) + ": " +
-                      (views.empty() ? "(no view set)" : views));
-    }
-  }
-  std::sort(lines.begin(), lines.end());
-  return lines;
 }
 
 // ---------------------------------------------------------------------------
@@ -304,10 +229,14 @@ TEST_F(MaskScheduleIcs, ExportedEventsSayWhatTheRulesDo) {
   // A special day: one moment, no recurrence.
   EXPECT_EQ("20261216T093000", Values(events[3], ICAL_DTSTART_PROPERTY)[0]);
   EXPECT_TRUE(Values(events[3], ICAL_RRULE_PROPERTY).empty());
-  // Never fires: cancelled, all day, with the reason.
+  // Never fires: cancelled, all day, with the reason; the title says so
+  // for programs that show cancelled events as any other.
   for (int i : {4, 5, 6}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ICAL_STATUS_CANCELLED, icalcomponent_get_status(events[(size_t)i]));
+    EXPECT_STREQ("Never fires: Hide zone 0 \xE2\x80\x94 Gate",
+                 icalcomponent_get_summary(events[(size_t)i]));
+    EXPECT_FALSE(icalcomponent_get_first_property(events[(size_t)i], ICAL_DTEND_PROPERTY));
     EXPECT_TRUE(icalcomponent_get_dtstart(events[(size_t)i]).is_date);
     EXPECT_TRUE(Values(events[(size_t)i], ICAL_RRULE_PROPERTY).empty());
     ASSERT_FALSE(Values(events[(size_t)i], ICAL_COMMENT_PROPERTY).empty());
@@ -328,6 +257,12 @@ TEST_F(MaskScheduleIcs, ExportedEventsSayWhatTheRulesDo) {
   EXPECT_STREQ("Hide zone 3 \xE2\x80\x94 Gate, Caf\xC3\xA9", icalcomponent_get_summary(events[10]));
   EXPECT_STREQ("Hide zone 0 \xE2\x80\x94 no unit", icalcomponent_get_summary(events[7]));
   EXPECT_STREQ("No zone switched \xE2\x80\x94 Gate", icalcomponent_get_summary(events[8]));
+  // Only rules that never fire say so in the title.
+  for (size_t i = 0; i < events.size(); ++i) {
+    const bool never = i >= 4 && i <= 6;
+    EXPECT_EQ(never, std::string(icalcomponent_get_summary(events[i])).rfind("Never fires: ", 0) == 0)
+        << i;
+  }
   EXPECT_STREQ(
       "Rule 0: every MON,TUE,WED,THU,FRI at 08:00:00\n"
       "View 0: hidden zone on (the zone is hidden)\n"
@@ -408,6 +343,68 @@ TEST_F(MaskScheduleIcs, ImportGivesBackTheSameFileByteForByte) {
             r.err);
 }
 
+// A calendar program that stores an event may add or change how long it
+// lasts (DTEND, DURATION) and how its values are written: no note. Only a
+// changed start, recurrence or status gets one.
+TEST_F(MaskScheduleIcs, ImportNotesOnlyEventsMovedInTime) {
+  ASSERT_EQ(0, Tool("export site.kws --format ics -o notes.ics").code);
+  const std::string good = Read(kWork / "notes.ics");
+  // Every event's DTSTART line replaced (first: the first one only).
+  auto edited = [&](const std::function<std::string(const std::string&)>& line, bool first) {
+    std::string s = good;
+    for (size_t at = s.find("\r\nDTSTART"); at != std::string::npos;
+         at = s.find("\r\nDTSTART", at + 2)) {
+      const size_t end = s.find("\r\n", at + 2);
+      const std::string replacement = line(s.substr(at + 2, end - at - 2));
+      s.replace(at + 2, end - at - 2, replacement);
+      if (first) break;
+      at += replacement.size();
+    }
+    return s;
+  };
+  // A timed DTSTART:20000103T070000 gets DTEND;VALUE=DATE-TIME:20000103T235959.
+  auto withEnd = [](const std::string& dtstart) {
+    const std::string value = dtstart.substr(dtstart.find(':') + 1);
+    if (value.size() != 15) return dtstart;
+    return dtstart + "\r\nDTEND;VALUE=DATE-TIME:" + value.substr(0, 9) + "235959";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool noted;
+  } cases[] = {
+      {"DTEND on every timed event",
+       edited(withEnd, false),
+       false},
+      {"DURATION on every event",
+       edited([](const std::string& l) { return l + "\r\nDURATION:PT0S"; }, false), false},
+      {"DTSTART written with VALUE=DATE-TIME",
+       edited([](const std::string& l) { return "DTSTART;VALUE=DATE-TIME" + l.substr(7); }, true),
+       false},
+      {"start moved",
+       edited([](const std::string& l) { return l.substr(0, l.size() - 4) + "3000"; }, true), true},
+      {"days changed", [&] {
+         std::string s = good;
+         s.replace(s.find("BYDAY=MO,TU,WE,TH,FR"), 20, "BYDAY=MO,TU,WE,TH");
+         return s;
+       }(), true},
+      {"cancelled", [&] {
+         std::string s = good;
+         s.replace(s.find("TRANSP:TRANSPARENT"), 18, "TRANSP:TRANSPARENT\r\nSTATUS:CANCELLED");
+         return s;
+       }(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(kWork / "tidied.ics", c.text);
+    Result r = Tool("import --format ics tidied.ics tidied.kws");
+    ASSERT_EQ(0, r.code) << r.err;
+    EXPECT_EQ(Read(kWork / "site.kws"), Read(kWork / "tidied.kws"));
+    EXPECT_EQ(c.noted, Contains(r.err, "was changed after export")) << r.err;
+    EXPECT_EQ(c.noted ? 1 : 0, Lines(r.err)) << r.err;
+  }
+}
+
 TEST_F(MaskScheduleIcs, BadCalendarsLeaveTheTargetUnchanged) {
   ASSERT_EQ(0, Tool("export site.kws --format ics -o good.ics").code);
   const std::string good = Read(kWork / "good.ics");
@@ -426,21 +423,38 @@ TEST_F(MaskScheduleIcs, BadCalendarsLeaveTheTargetUnchanged) {
   std::string zeros;
   for (int i = 0; i < 118; ++i) zeros += "AAAA";
   shortRecord.replace(blob, blobEnd - blob, zeros + "AA==");
+  // One character of the first rule's record changed, still base64: the
+  // view it switches (the rule's 17th byte, in its 6th base64 group).
+  std::string damagedRule = good;
+  ASSERT_EQ('A', damagedRule[blob + 3 + 21]);
+  damagedRule[blob + 3 + 21] = 'B';
+  const size_t uidAt = good.find("UID:rule-0-") + 4;
+  const std::string uid0 = good.substr(uidAt, good.find("\r\n", uidAt) - uidAt);
   struct Case {
     const char* name;
     std::string text;
-    const char* message;
+    std::string message;
   } cases[] = {
+      {"a damaged rule", damagedRule,
+       "line 20: the event 'Show zones 0, 1 \\xE2\\x80\\x94 Gate' (UID " + uid0 +
+           "): the rule in X-MASKSCHEDULE-RULE is not the rule exported as rule 0 (its bytes do "
+           "not match the hash in the UID): it was changed or damaged after export"},
+      {"a UID without the hash", replaced(uid0, "rule-0@example"),
+       "line 8: the event 'Show zones 0, 1 \\xE2\\x80\\x94 Gate' (UID rule-0@example) of rule 0: its "
+       "UID is not the rule-0-HASH@maskschedule that export writes"},
+      {"no UID", replaced("UID:" + uid0 + "\r\n", ""), "(UID none) of rule 0"},
+      {"a UID of another rule", replaced("UID:rule-0-", "UID:rule-3-"),
+       "X-MASKSCHEDULE-INDEX says rule 0, its UID rule 3"},
       {"cut", good.substr(0, good.find("END:VEVENT")), "the file ends inside VEVENT (BEGIN:VEVENT "
                                                        "on line 7 has no END:VEVENT)"},
       {"end of another", replaced("END:VEVENT", "END:VTODO"),
-       "line 29: END:VTODO where END:VEVENT belongs (BEGIN:VEVENT is on line 7)"},
+       "line 28: END:VTODO where END:VEVENT belongs (BEGIN:VEVENT is on line 7)"},
       {"garbage", replaced("TRANSP:TRANSPARENT", "TRANSPARENT"),
-       "line 19: Got a data line, but could not find a property name or component begin tag: "
+       "line 18: Got a data line, but could not find a property name or component begin tag: "
        "TRANSPARENT"},
       {"bad date", replaced("DTSTART:20000103T070000", "DTSTART:2000-01-03"),
        "line 10: DTSTART '2000-01-03' is not a date (YYYYMMDD) or date-time (YYYYMMDDTHHMMSS)"},
-      {"bad rrule", replaced("BYDAY=MO,TU", "BYDAY=XX,TU"), "line 12: Can't parse as RECUR value "
+      {"bad rrule", replaced("BYDAY=MO,TU", "BYDAY=XX,TU"), "line 11: Can't parse as RECUR value "
                                                              "in RRULE property"},
       {"not ours", replaced("X-MASKSCHEDULE-RULES:5\r\n", ""),
        "line 1: not a schedule: the calendar has no X-MASKSCHEDULE-RULES"},
@@ -453,12 +467,12 @@ TEST_F(MaskScheduleIcs, BadCalendarsLeaveTheTargetUnchanged) {
       {"index alone", replaced("X-MASKSCHEDULE-RULE:", "X-MASKSCHEDULE-RULEX:"),
        "line 7: the event has X-MASKSCHEDULE-INDEX but no X-MASKSCHEDULE-RULE"},
       {"not base64", replaced("X-MASKSCHEDULE-RULE:\r\n ", "X-MASKSCHEDULE-RULE:\r\n !"),
-       "line 21: X-MASKSCHEDULE-RULE is not base64"},
+       "line 20: X-MASKSCHEDULE-RULE is not base64"},
       {"short record", shortRecord,
-       "line 21: X-MASKSCHEDULE-RULE: 355 bytes do not make a rule of 0 units (92 bytes)"},
-      {"two calendars", good + good, "line 120: a second calendar: a schedule is one calendar"},
+       "line 20: X-MASKSCHEDULE-RULE: 355 bytes do not make a rule of 0 units (92 bytes)"},
+      {"two calendars", good + good, "line 115: a second calendar: a schedule is one calendar"},
       {"text after", good + "hello\r\n",
-       "line 120: 'hello' after the end of the calendar (END:VCALENDAR)"},
+       "line 115: 'hello' after the end of the calendar (END:VCALENDAR)"},
       {"not a calendar", "{\"format\": \"maskschedule\"}",
        "line 1: not a calendar: the file starts with '{\"format\": \"maskschedule\"}', not with "
        "BEGIN:VCALENDAR"},

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "Ics.h"
+#include "IcsDays.h"
 #include "IcsReader.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,19 @@ std::string Event(const std::string& body) {
                               ? "UID:" + std::to_string(std::hash<std::string>()(body)) + "@test\n"
                               : "";
   return "BEGIN:VEVENT\n" + uid + "DTSTAMP:20260101T000000Z\n" + body + "END:VEVENT\n";
+}
+
+// count dates a day apart from 1 January of year, comma-separated.
+std::string DayList(int year, int count) {
+  std::string list;
+  const int64_t first = KwDaysFromCivil(KwCivilDate{year, 1, 1});
+  for (int i = 0; i < count; ++i) {
+    const KwCivilDate d = KwCivilFromDays(first + i);
+    char text[16];
+    snprintf(text, sizeof(text), "%s%04d%02d%02d", i ? "," : "", d.year, d.month, d.day);
+    list += text;
+  }
+  return list;
 }
 
 TEST(IcsReader, ProblemsNameTheLineAnEditorShows) {
@@ -185,6 +199,21 @@ TEST(Holidays, AllDayEventsInTheWindow) {
        Event("DTSTART:20261225T100000\n") + Event("DTSTART;VALUE=DATE:20261226\nSTATUS:CANCELLED\n") +
            Event("DTSTART;TZID=Europe/Berlin:20261225T100000\nRRULE:FREQ=DAILY\n"),
        Date(2026, 1, 1), Date(2026, 12, 31), ""},
+      // Lists longer than the 500 values libical keeps of one line.
+      {"a long RDATE", Event("DTSTART;VALUE=DATE:20250101\nRDATE;VALUE=DATE:" + DayList(2025, 600) +
+                             ",20261225\n"),
+       Date(2026, 12, 1), Date(2026, 12, 31), "2026-12-25"},
+      {"a long EXDATE", Event("DTSTART;VALUE=DATE:20250101\nRRULE:FREQ=DAILY\nEXDATE;VALUE=DATE:" +
+                              DayList(2025, 700) + "\n"),
+       Date(2026, 11, 30), Date(2026, 12, 3), "2026-12-02 2026-12-03"},
+      // Rules that never give a date finish with none.
+      {"30 February, daily", Event("DTSTART;VALUE=DATE:20260101\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\n"),
+       Date(2026, 6, 1), Date(2036, 5, 1), ""},
+      {"30 February, monthly",
+       Event("DTSTART;VALUE=DATE:20260101\nRRULE:FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=30;COUNT=5\n"),
+       Date(2026, 6, 1), Date(2036, 5, 1), ""},
+      {"30 February, yearly", Event("DTSTART;VALUE=DATE:20260101\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\n"),
+       Date(2026, 6, 1), Date(2036, 5, 1), ""},
       {"not only events", "BEGIN:VTODO\nUID:t\nDTSTAMP:20260101T000000Z\nDUE;VALUE=DATE:20261225\n"
                           "END:VTODO\n",
        Date(2026, 1, 1), Date(2026, 12, 31), ""},
@@ -226,9 +255,42 @@ TEST(Holidays, EventsThatMakeNoSense) {
        8, "DTEND 2026-12-24 is before DTSTART 2026-12-25"},
       {"negative DURATION", Event("DTSTART;VALUE=DATE:20261225\nDURATION:-P1D\n"), 8,
        "a negative DURATION -P1D"},
-      {"a recurrence too dense to walk",
+      {"a recurrence within a day",
        Event("DTSTART;VALUE=DATE:20000101\nRRULE:FREQ=SECONDLY;COUNT=100000000\n"), 8,
-       "the RRULE FREQ=SECONDLY;COUNT=100000000 gives more than 200000 dates"},
+       "the RRULE FREQ=SECONDLY;COUNT=100000000 repeats within a day, but the event is all-day "
+       "(DTSTART 2000-01-01 is a date) and holidays are days"},
+      // Lines that kept a walk through every second or hour busy for minutes.
+      {"every second of Christmas Eve",
+       Event("DTSTART;VALUE=DATE:20261201\nRRULE:FREQ=SECONDLY;BYMONTH=12;BYMONTHDAY=24\n"), 8,
+       "the RRULE FREQ=SECONDLY;BYMONTHDAY=24;BYMONTH=12 repeats within a day"},
+      {"every minute of 30 February",
+       Event("DTSTART;VALUE=DATE:20260101\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\n"), 8,
+       "the RRULE FREQ=MINUTELY;BYMONTHDAY=30;BYMONTH=2 repeats within a day"},
+      {"every hour of 30 February",
+       Event("DTSTART;VALUE=DATE:20260101\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30\n"), 8,
+       "the RRULE FREQ=HOURLY;BYMONTHDAY=30;BYMONTH=2 repeats within a day"},
+      {"daily at hours", Event("DTSTART;VALUE=DATE:20260101\nRRULE:FREQ=DAILY;BYHOUR=9,17\n"), 8,
+       "the RRULE FREQ=DAILY;BYHOUR=9,17 repeats within a day"},
+      {"too many days to look at",  // a daily walk from the year 1, six times over
+       Event("DTSTART;VALUE=DATE:00010101\nRRULE:FREQ=DAILY;COUNT=1000000\n") +
+           Event("DTSTART;VALUE=DATE:00010102\nRRULE:FREQ=DAILY;COUNT=1000000\n") +
+           Event("DTSTART;VALUE=DATE:00010103\nRRULE:FREQ=DAILY;COUNT=1000000\n") +
+           Event("DTSTART;VALUE=DATE:00010104\nRRULE:FREQ=DAILY;COUNT=1000000\n") +
+           Event("DTSTART;VALUE=DATE:00010105\nRRULE:FREQ=DAILY;COUNT=1000000\n") +
+           Event("DTSTART;VALUE=DATE:00010106\nRRULE:FREQ=DAILY;COUNT=1000000\n"),
+       38,
+       "the RRULE FREQ=DAILY;COUNT=1000000 is where the budget ran out: the calendar's "
+       "recurrences take more than 4000000 steps (days looked at) to expand up to 2026-12-31"},
+      // An event with a time of day is no holiday, but it is not nonsense
+      // either.
+      {"timed DTEND before DTSTART",
+       Event("DTSTART:20261223T100000\nDTEND:20261223T090000\n"), 8,
+       "DTEND 2026-12-23 09:00:00 is before DTSTART 2026-12-23 10:00:00"},
+      {"timed DTEND a day before",
+       Event("DTSTART;TZID=Europe/Berlin:20261223T100000\nDTEND;TZID=Europe/Berlin:20261222T100000\n"),
+       8, "DTEND 2026-12-22 10:00:00"},
+      {"timed negative DURATION", Event("DTSTART:20261223T100000\nDURATION:-PT1H\n"), 8,
+       "a negative DURATION -PT1H"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,6 +300,80 @@ TEST(Holidays, EventsThatMakeNoSense) {
         ReadHolidays(Calendar(c.events), Date(2026, 1, 1), Date(2026, 12, 31), &list, &problem));
     EXPECT_EQ(c.line, problem.line);
     EXPECT_EQ(0u, problem.reason.find(c.reason)) << problem.reason;
+  }
+}
+
+// The days of a rule as libical's iterator gives them, from DTSTART until
+// last: the days ExpandDays must give for rules libical walks quickly (and
+// walks right: its BYWEEKNO with a negative week gives days of other
+// weekdays, so it is not asked).
+TEST(IcsDays, TheDaysLibicalGivesForRulesItWalksQuickly) {
+  struct Case {
+    const char* start;
+    const char* rule;
+  } cases[] = {
+      {"20200101", "FREQ=YEARLY"},
+      {"20200229", "FREQ=YEARLY"},
+      {"20201126", "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH"},
+      {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"},
+      {"20200101", "FREQ=YEARLY;BYDAY=20MO"},
+      {"20200101", "FREQ=YEARLY;BYYEARDAY=1,100,-1"},
+      {"20200101", "FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO"},
+      {"20200101", "FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=1,-1"},
+      {"20200101", "FREQ=YEARLY;INTERVAL=3;COUNT=4"},
+      {"20200101", "FREQ=YEARLY;BYMONTH=3,9;BYDAY=MO;BYSETPOS=2,-1"},
+      {"20200131", "FREQ=MONTHLY"},
+      {"20200101", "FREQ=MONTHLY;BYDAY=-1FR"},
+      {"20200101", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
+      {"20200101", "FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13"},
+      {"20200115", "FREQ=MONTHLY;INTERVAL=5;BYMONTHDAY=15,-2"},
+      {"20200101", "FREQ=MONTHLY;BYDAY=1MO,3MO;UNTIL=20261001"},
+      {"20200106", "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR"},
+      {"20200108", "FREQ=WEEKLY;INTERVAL=3;WKST=SU;BYDAY=SU,WE"},
+      {"20200101", "FREQ=WEEKLY;BYMONTH=6"},
+      {"20200101", "FREQ=DAILY;INTERVAL=10;COUNT=100"},
+      {"20200101", "FREQ=DAILY;BYDAY=SA,SU;BYMONTH=12"},
+      {"20200101", "FREQ=DAILY;BYMONTHDAY=1,15"},
+  };
+  const int64_t last = KwDaysFromCivil(KwCivilDate{2027, 12, 31});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.rule);
+    const struct icalrecurrencetype rule = icalrecurrencetype_from_string(c.rule);
+    icaltimetype start = icaltime_from_string(c.start);
+    ASSERT_TRUE(start.is_date);
+    std::vector<int64_t> theirs;
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
+    ASSERT_TRUE(it);
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+         t = icalrecur_iterator_next(it)) {
+      const int64_t day = KwDaysFromCivil(KwCivilDate{t.year, t.month, t.day});
+      if (day > last) break;
+      theirs.push_back(day);
+    }
+    icalrecur_iterator_free(it);
+    // DTSTART is the first occurrence even where the rule does not give it
+    // (RFC 5545 3.8.5.3); libical leaves it out then.
+    DayRecurrence range;
+    range.start = KwDaysFromCivil(KwCivilDate{start.year, start.month, start.day});
+    range.from = range.start;
+    range.last = last;
+    if (theirs.empty() || theirs[0] != range.start) theirs.insert(theirs.begin(), range.start);
+    int64_t steps = 10000000;
+    std::vector<int64_t> ours;
+    ASSERT_EQ(DayRuleFault::kNone, ExpandDays(rule, range, &steps, &ours));
+    std::string theirText, ourText;
+    for (int64_t d : theirs) theirText += DateText(KwCivilFromDays(d)) + " ";
+    for (int64_t d : ours) ourText += DateText(KwCivilFromDays(d)) + " ";
+    EXPECT_EQ(theirText, ourText);
+
+    // From a later day, only the days from then on.
+    range.from = KwDaysFromCivil(KwCivilDate{2026, 3, 1});
+    std::vector<int64_t> later;
+    ASSERT_EQ(DayRuleFault::kNone, ExpandDays(rule, range, &steps, &later));
+    std::vector<int64_t> expected;
+    for (int64_t d : theirs)
+      if (d >= range.from) expected.push_back(d);
+    EXPECT_EQ(expected, later);
   }
 }
 

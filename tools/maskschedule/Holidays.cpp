@@ -15,15 +15,17 @@
 #include <tuple>
 
 #include "Ics.h"
+#include "IcsDays.h"
 #include "IcsReader.h"
 #include "ToolPlatform.h"
 
 namespace {
 
 const int kMaxWindowDays = 3660;
-// A recurrence that gives more dates than this before the window ends is
-// refused rather than walked (FREQ=SECONDLY on a date, say).
-const int kMaxRecurrenceSteps = 200000;
+// The days a calendar's recurrences may look at in all, each one a step
+// (IcsDays.h): ten years of a daily rule for every one of a thousand events,
+// a fraction of a second.
+const int64_t kMaxRecurrenceSteps = 4000000;
 
 int64_t DayOf(const icaltimetype& t) { return KwDaysFromCivil(KwCivilDate{t.year, t.month, t.day}); }
 
@@ -35,6 +37,15 @@ bool Bad(IcsProblem* problem, int line, const std::string& reason) {
 
 std::string DateOf(const icaltimetype& t) {
   return Format("%04d-%02d-%02d", t.year, t.month, t.day);
+}
+
+// "2026-12-23 10:00:00", with the zone when it has one.
+std::string TimeOf(const icaltimetype& t) {
+  std::string text = DateOf(t);
+  if (!t.is_date) text += Format(" %02d:%02d:%02d", t.hour, t.minute, t.second);
+  if (icaltime_is_utc(t)) text += " UTC";
+  else if (const char* zone = icaltime_get_tzid(t)) text += Format(" (%s)", zone);
+  return text;
 }
 
 // Summaries on a terminal: control characters as '?', long ones cut.
@@ -49,43 +60,39 @@ std::string Shown(const char* text) {
 // The start dates of an all-day event's occurrences that can touch the
 // window [first, last] given its length in days.
 bool Starts(icalcomponent* event, const IcsDocument& document, const icaltimetype& start, int64_t length,
-            int64_t first, int64_t last, std::set<int64_t>* starts, IcsProblem* problem) {
+            int64_t first, int64_t last, int64_t* steps, std::set<int64_t>* starts,
+            IcsProblem* problem) {
   starts->insert(DayOf(start));  // DTSTART is always the first occurrence
   for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
        p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
     const struct icalrecurrencetype recur = icalproperty_get_rrule(p);
-    if (!icaltime_is_null_time(recur.until) && DayOf(recur.until) < first - length) continue;
-    icalrecur_iterator* it = icalrecur_iterator_new(recur, start);
-    if (!it)
-      return Bad(problem, document.LineOf(event, "RRULE"),
-                 "libical cannot expand the RRULE " + IcsValueText(p));
-    // Without COUNT the walk may begin where the window does.
-    const int64_t from = first - length + 1;
-    if (recur.count == 0 && from > DayOf(start)) {
-      const KwCivilDate d = KwCivilFromDays(from);
-      icaltimetype jump = start;
-      jump.year = d.year;
-      jump.month = d.month;
-      jump.day = d.day;
-      icalrecur_iterator_set_start(it, jump);
-    }
-    int steps = 0;
-    bool tooMany = false;
-    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
-         t = icalrecur_iterator_next(it)) {
-      const int64_t day = DayOf(t);
-      if (day > last) break;
-      if (++steps > kMaxRecurrenceSteps) {
-        tooMany = true;
+    DayRecurrence range;
+    range.start = DayOf(start);
+    range.from = first - length + 1;
+    range.last = last;
+    std::vector<int64_t> days;
+    const int line = document.LineOf(event, "RRULE");
+    switch (ExpandDays(recur, range, steps, &days)) {
+      case DayRuleFault::kNone:
         break;
-      }
-      if (day + length - 1 >= first) starts->insert(day);
+      case DayRuleFault::kSubDaily:
+        return Bad(problem, line,
+                   "the RRULE " + IcsValueText(p) +
+                       " repeats within a day, but the event is all-day (DTSTART " +
+                       DateOf(start) + " is a date) and holidays are days: FREQ=DAILY or "
+                       "longer, without BYHOUR, BYMINUTE or BYSECOND");
+      case DayRuleFault::kNoFreq:
+        return Bad(problem, line, "the RRULE " + IcsValueText(p) + " has no FREQ");
+      case DayRuleFault::kBudget:
+        return Bad(problem, line,
+                   Format("the RRULE %s is where the budget ran out: the calendar's "
+                          "recurrences take more than %lld steps (days looked at) to expand up "
+                          "to %s",
+                          IcsValueText(p).c_str(), (long long)kMaxRecurrenceSteps,
+                          DateText(KwCivilFromDays(last)).c_str()));
     }
-    icalrecur_iterator_free(it);
-    if (tooMany)
-      return Bad(problem, document.LineOf(event, "RRULE"),
-                 Format("the RRULE %s gives more than %d dates before the window ends",
-                        IcsValueText(p).c_str(), kMaxRecurrenceSteps));
+    for (int64_t day : days)
+      if (day + length - 1 >= first) starts->insert(day);
   }
   for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
        p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
@@ -125,6 +132,23 @@ bool Length(icalcomponent* event, const IcsDocument& document, const icaltimetyp
   return true;
 }
 
+// An event with a time of day is no holiday, but it is checked as an
+// all-day one is: it ends no earlier than it starts.
+bool TimedEventMakesSense(icalcomponent* event, const IcsDocument& document,
+                          const icaltimetype& start, IcsProblem* problem) {
+  if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+    const icaltimetype end = icalproperty_get_dtend(p);
+    if (icaltime_compare(end, start) < 0)
+      return Bad(problem, document.LineOf(event, "DTEND"),
+                 "DTEND " + TimeOf(end) + " is before DTSTART " + TimeOf(start));
+  } else if (icalproperty* d = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+    if (icaldurationtype_as_int(icalproperty_get_duration(d)) < 0)
+      return Bad(problem, document.LineOf(event, "DURATION"),
+                 "a negative DURATION " + IcsValueText(d));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadHolidays(const std::string& bytes, const KwCivilDate& from, const KwCivilDate& to,
@@ -148,6 +172,7 @@ bool ReadHolidays(const std::string& bytes, const KwCivilDate& from, const KwCiv
   }
 
   std::map<int64_t, std::vector<std::string>> dates;
+  int64_t steps = kMaxRecurrenceSteps;
   for (icalcomponent* event : events) {
     const int line = document.LineOf(event);
     if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) {
@@ -158,13 +183,15 @@ bool ReadHolidays(const std::string& bytes, const KwCivilDate& from, const KwCiv
     if (!dtstart) return Bad(problem, line, "an event without DTSTART");
     const icaltimetype start = icalproperty_get_dtstart(dtstart);
     if (!start.is_date) {
+      if (!TimedEventMakesSense(event, document, start, problem)) return false;
       ++holidays->timedEvents;
       continue;
     }
     int64_t length = 1;
     if (!Length(event, document, start, &length, problem)) return false;
     std::set<int64_t> starts;
-    if (!Starts(event, document, start, length, first, last, &starts, problem)) return false;
+    if (!Starts(event, document, start, length, first, last, &steps, &starts, problem))
+      return false;
     const char* uid = icalcomponent_get_uid(event);
     if (uid && !icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
       auto moved = replaced.find(uid);

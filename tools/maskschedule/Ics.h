@@ -6,7 +6,8 @@
 // (IcsUnavailable.cpp): a command asks RequireCalendars before it uses a
 // calendar function. Where libical is built in, the pieces are:
 //   IcsReader      a calendar file read line by line (IcsReader.h)
-//   IcsTiming      when an event happens: a rule's timing properties
+//   IcsEvent       a rule as an event: when it happens, its UID (IcsEvent.h)
+//   IcsDays        the days an all-day event recurs on (IcsDays.h)
 //   IcsExport      ScheduleToIcs
 //   IcsImport      IcsToSchedule
 //   Holidays       the holidays command and ReadHolidays
@@ -52,16 +53,17 @@ inline std::string IcsProblemText(const std::string& file, const IcsProblem& pro
 // Every rule becomes one event, in rule order:
 // - a weekday rule: a weekly event (RRULE:FREQ=WEEKLY;BYDAY=...) from a
 //   DTSTART in floating local time in the first week of 2000 at the moment
-//   the engine fires it, of zero duration, with an EXDATE for every date
-//   that has a special-day rule and falls on one of its weekdays (no weekday
-//   rule runs on such a date);
+//   the engine fires it, a moment of no length (neither DTEND nor DURATION),
+//   with an EXDATE for every date that has a special-day rule and falls on
+//   one of its weekdays (no weekday rule runs on such a date);
 // - a special-day rule: one event at its date and moment;
 // - a rule that never fires: a cancelled event (STATUS:CANCELLED), all day
-//   on its special date or in the first week of 2000, with a COMMENT that
-//   says why.
+//   on its special date or in the first week of 2000, its SUMMARY beginning
+//   "Never fires: ", with a COMMENT that says why.
 // Each event carries the whole rule, as the schedule file stores it, in
-// X-MASKSCHEDULE-RULE (base64) and its index in X-MASKSCHEDULE-INDEX; the
-// calendar says how many rules there are in X-MASKSCHEDULE-RULES.
+// X-MASKSCHEDULE-RULE (base64), its index in X-MASKSCHEDULE-INDEX, and the
+// index and a hash of the bytes in its UID (RuleUid); the calendar says how
+// many rules there are in X-MASKSCHEDULE-RULES.
 struct IcsExportInput {
   std::string name;       // the schedule's name, for the calendar's title
   int64_t stamp = 0;      // DTSTAMP, seconds since 1970 (UTC)
@@ -73,8 +75,11 @@ std::string ScheduleToIcs(CKwMaskScheduleArray& rules, const IcsExportInput& inp
 
 // The rules a calendar written by ScheduleToIcs carries, in their order.
 // notes gets a line for each event that is not a rule (skipped) and for each
-// rule whose event was changed in a calendar program (the rule is taken as
-// it was exported). False with *problem when the file is no such calendar.
+// rule whose event was moved in a calendar program: its start, recurrence or
+// status changed, not its DTEND or DURATION (the rule is taken as it was
+// exported). False with *problem when the file is no such calendar, or when
+// an event's rule does not match the index and hash its UID carries (changed
+// or damaged after export: the problem names the event).
 bool IcsToSchedule(const std::string& bytes, CKwMaskSchedule* schedule,
                    std::vector<std::string>* notes, IcsProblem* problem);
 
@@ -97,7 +102,11 @@ struct HolidayList {
 // event: every day of a multi-day event, every occurrence of a recurring one
 // (RRULE, RDATE) except its EXDATEs and the occurrences that a later event
 // of the same UID moves (RECURRENCE-ID). False with *problem when the file
-// is not a calendar libical reads without error.
+// is not a calendar libical reads without error, when an event ends before
+// it starts (all day or with a time of day), when an all-day event recurs
+// within a day (FREQ=HOURLY and shorter, BYHOUR, BYMINUTE, BYSECOND), or when
+// the recurrences together take more steps than a fixed budget (IcsDays.h):
+// the answer comes in a bounded time for any input.
 bool ReadHolidays(const std::string& bytes, const KwCivilDate& from, const KwCivilDate& to,
                   HolidayList* holidays, IcsProblem* problem);
 

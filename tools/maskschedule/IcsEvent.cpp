@@ -95,8 +95,10 @@ void AddTiming(icalcomponent* event, const RuleFacts& f, const std::set<int64_t>
   }
   const KwCivilDate start = f.special ? f.date : FirstDay(f.weekdays);
   const icaltimetype moment = LocalTime(start, f.seconds);
+  // A moment: a DATE-TIME DTSTART with neither DTEND nor DURATION lasts no
+  // time at all (RFC 5545 3.6.1). A DTEND equal to DTSTART would break the
+  // rule that DTEND is later, and programs refuse it or make it an hour.
   icalcomponent_add_property(event, icalproperty_new_dtstart(moment));
-  icalcomponent_add_property(event, icalproperty_new_dtend(moment));  // zero duration
   if (f.special) return;
 
   struct icalrecurrencetype recur;
@@ -119,21 +121,67 @@ void AddTiming(icalcomponent* event, const RuleFacts& f, const std::set<int64_t>
 }
 
 std::string Timing(icalcomponent* event) {
-  const icalproperty_kind kinds[] = {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY,
-                                     ICAL_DURATION_PROPERTY, ICAL_RRULE_PROPERTY,
-                                     ICAL_RDATE_PROPERTY,    ICAL_EXDATE_PROPERTY,
+  // DTEND and DURATION say how long the moment lasts, which the engine does
+  // not know: programs add or change them when they store an event.
+  const icalproperty_kind kinds[] = {ICAL_DTSTART_PROPERTY, ICAL_RRULE_PROPERTY,
+                                     ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY,
                                      ICAL_STATUS_PROPERTY};
   std::vector<std::string> lines;
   for (icalproperty_kind kind : kinds) {
     for (icalproperty* p = icalcomponent_get_first_property(event, kind); p;
          p = icalcomponent_get_next_property(event, kind)) {
-      char* text = icalproperty_as_ical_string_r(p);
-      lines.push_back(text ? text : "");
-      free(text);
+      // The value and its zone; not how it is written (VALUE=DATE-TIME, the
+      // case of the name, the folding).
+      std::string line = icalproperty_kind_to_string(kind);
+      if (icalparameter* zone = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER)) {
+        const char* tzid = icalparameter_get_tzid(zone);
+        line += std::string(";TZID=") + (tzid ? tzid : "");
+      }
+      char* value = icalproperty_get_value_as_string_r(p);
+      line += ":" + std::string(value ? value : "") + "\n";
+      free(value);
+      lines.push_back(line);
     }
   }
   std::sort(lines.begin(), lines.end());
   std::string all;
   for (const std::string& line : lines) all += line;
   return all;
+}
+
+uint64_t RuleHash(const std::string& record) {
+  uint64_t h = 14695981039346656037ULL;  // 64-bit FNV-1a
+  for (unsigned char c : record) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+std::string RuleUid(int index, const std::string& record) {
+  return Format("rule-%d-%016llx@maskschedule", index, (unsigned long long)RuleHash(record));
+}
+
+bool ParseRuleUid(const std::string& uid, long long* index, uint64_t* hash) {
+  static const char kPrefix[] = "rule-", kSuffix[] = "@maskschedule";
+  const size_t prefix = sizeof(kPrefix) - 1, suffix = sizeof(kSuffix) - 1;
+  if (uid.size() <= prefix + suffix || uid.compare(0, prefix, kPrefix) != 0 ||
+      uid.compare(uid.size() - suffix, suffix, kSuffix) != 0)
+    return false;
+  const std::string middle = uid.substr(prefix, uid.size() - prefix - suffix);
+  const size_t dash = middle.find('-');
+  if (dash == std::string::npos || middle.size() - dash - 1 != 16) return false;
+  if (!ParseInt(middle.substr(0, dash), 0, 1LL << 30, index)) return false;
+  uint64_t h = 0;
+  for (size_t i = dash + 1; i < middle.size(); ++i) {
+    const char c = middle[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return false;
+    h = h << 4 | (uint64_t)digit;
+  }
+  *hash = h;
+  return true;
 }

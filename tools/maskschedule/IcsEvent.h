@@ -45,14 +45,28 @@ std::set<int64_t> SpecialDays(const std::vector<RuleEvent>& events);
 // any.
 KwCivilDate FirstDay(int weekdays);
 
-// Adds the properties that say when the rule's event happens: DTSTART,
-// DTEND, RRULE, EXDATE (one per date of specialDays on one of its weekdays)
-// or STATUS:CANCELLED for a rule a calendar does not show firing.
+// Adds the properties that say when the rule's event happens: DTSTART (a
+// DATE-TIME with neither DTEND nor DURATION: a moment of no length), RRULE,
+// EXDATE (one per date of specialDays on one of its weekdays), or a DATE
+// DTSTART and STATUS:CANCELLED for a rule a calendar does not show firing.
 void AddTiming(icalcomponent* event, const RuleFacts& facts, const std::set<int64_t>& specialDays);
 
-// Those properties of an event as text, in a fixed order: equal for two
-// events that happen at the same moments. Import compares them to see
-// whether a calendar program changed an event.
+// When an event happens, as text in a fixed order: the values (and zones) of
+// its DTSTART, RRULE, RDATE, EXDATE and STATUS, however they are written.
+// Equal for two events that start at the same moments. Import compares them
+// to see whether a calendar program moved an event; DTEND and DURATION, which
+// programs add or change when they store a moment, do not count.
 std::string Timing(icalcomponent* event);
+
+// A hash of a rule's bytes (64-bit FNV-1a), which its event's UID carries.
+uint64_t RuleHash(const std::string& record);
+
+// The UID of the event of rule index with these bytes:
+// "rule-INDEX-HASH@maskschedule", HASH in 16 hex digits. It changes when the
+// rule does.
+std::string RuleUid(int index, const std::string& record);
+
+// Reads a UID RuleUid wrote; false for any other UID.
+bool ParseRuleUid(const std::string& uid, long long* index, uint64_t* hash);
 
 #endif  // MASKSCHEDULE_ICS_EVENT_H

@@ -13,17 +13,7 @@
 namespace {
 
 const char kProductId[] = "-//MaskSchedule//maskschedule//EN";
-
-// A hash of the rule's bytes for its event's UID (64-bit FNV-1a): the UID
-// changes when the rule does.
-uint64_t Fnv1a(const std::string& bytes) {
-  uint64_t h = 14695981039346656037ULL;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
+const char kNeverFires[] = "Never fires: ";
 
 // Text a calendar shows: the 8-bit name as UTF-8, control characters as '?'.
 std::string UnitText(const CKwMaskScheduleKws& unit) {
@@ -145,13 +135,12 @@ std::string ScheduleToIcs(CKwMaskScheduleArray& rules, const IcsExportInput& inp
     const RuleFacts& f = e.facts;
     const std::string record = EncodeRule(rule);
     icalcomponent* event = icalcomponent_new_vevent();
-    icalcomponent_add_property(
-        event, icalproperty_new_uid(Format("rule-%d-%016llx@maskschedule", i,
-                                           (unsigned long long)Fnv1a(record))
-                                        .c_str()));
+    icalcomponent_add_property(event, icalproperty_new_uid(RuleUid(i, record).c_str()));
     icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
     AddTiming(event, f, specialDays);
-    icalcomponent_add_property(event, icalproperty_new_summary(Summary(rule).c_str()));
+    // Not every program heeds STATUS:CANCELLED: the title says it too.
+    const std::string summary = (f.FiresInCalendar() ? "" : kNeverFires) + Summary(rule);
+    icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
     icalcomponent_add_property(
         event, icalproperty_new_description(Description(rule, i, f, specialDays).c_str()));
     for (const std::string& comment : e.comments)

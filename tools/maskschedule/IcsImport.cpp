@@ -83,6 +83,30 @@ bool IcsToSchedule(const std::string& bytes, CKwMaskSchedule* schedule,
     if (!DecodeRule(record, &slot.rule, &why))
       return bad(document.LineOf(event, kRuleProperty),
                  Format("%s: %s", kRuleProperty, why.c_str()));
+    // The UID export wrote carries the index and a hash of the bytes: a rule
+    // damaged or edited in the calendar is refused, not written.
+    const char* uid = icalcomponent_get_uid(event);
+    const char* summary = icalcomponent_get_summary(event);
+    const std::string named =
+        Format("the event '%s' (UID %s)", Printable(summary ? summary : "").c_str(),
+               uid ? Printable(uid).c_str() : "none");
+    long long uidIndex = 0;
+    uint64_t hash = 0;
+    if (!uid || !ParseRuleUid(uid, &uidIndex, &hash))
+      return bad(document.LineOf(event, "UID"),
+                 Format("%s of rule %lld: its UID is not the rule-%lld-HASH@maskschedule that "
+                        "export writes, so its %s cannot be checked",
+                        named.c_str(), index, index, kRuleProperty));
+    if (uidIndex != index)
+      return bad(document.LineOf(event, kIndexProperty),
+                 Format("%s: %s says rule %lld, its UID rule %lld", named.c_str(),
+                        kIndexProperty, index, uidIndex));
+    if (hash != RuleHash(record))
+      return bad(document.LineOf(event, kRuleProperty),
+                 Format("%s: the rule in %s is not the rule exported as rule %lld (its "
+                        "bytes do not match the hash in the UID): it was changed or damaged "
+                        "after export",
+                        named.c_str(), kRuleProperty, index));
     slot.event = event;
     slot.line = line;
   }

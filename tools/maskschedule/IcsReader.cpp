@@ -130,6 +130,33 @@ std::string DateProblem(const std::string& text) {
                 read.empty() ? "" : (" (libical would read " + Quoted(read) + ")").c_str());
 }
 
+// libical keeps the first 500 values of a line and drops the rest without
+// a word. A date list (RDATE, EXDATE) of any length goes to it as lines of
+// at most kListChunk values each, every one with the name and parameters of
+// the original: a list of values is the same as one property per value
+// (RFC 5545 3.8.5.1, 3.8.5.2).
+const size_t kListChunk = 100;
+
+std::vector<std::string> Pieces(const std::string& text) {
+  std::string name, value;
+  NameAndValue(text, &name, &value);
+  if ((name != "RDATE" && name != "EXDATE") ||
+      (size_t)std::count(value.begin(), value.end(), ',') < kListChunk)
+    return {text};
+  const std::string head = text.substr(0, text.size() - value.size());
+  std::vector<std::string> pieces;
+  size_t at = 0;
+  while (at <= value.size()) {
+    size_t end = at;
+    for (size_t n = 0; n < kListChunk && end != std::string::npos; ++n)
+      end = value.find(',', n ? end + 1 : end);
+    if (end == std::string::npos) end = value.size();
+    pieces.push_back(head + value.substr(at, end - at));
+    at = end + 1;
+  }
+  return pieces;
+}
+
 // Freeing the parser frees the components it was still building.
 struct ParserDeleter {
   void operator()(icalparser* parser) const { icalparser_free(parser); }
@@ -232,15 +259,17 @@ bool ReadIcs(const std::string& bytes, IcsDocument* document, IcsProblem* proble
       components[open.back().component].properties.emplace_back(property, content.line);
     }
 
-    // libical's parser keeps no pointer to the line it is given.
-    buffer.assign(text.begin(), text.end());
-    buffer.push_back('\0');
-    icalcomponent* complete = icalparser_add_line(parser.get(), buffer.data());
-    if (complete) document->calendars.push_back(complete);
-    if (icalparser_get_state(parser.get()) == ICALPARSER_ERROR)
-      return Problem(problem, content.line, LibicalReason(text));
-    const std::string dateProblem = DateProblem(text);
-    if (!dateProblem.empty()) return Problem(problem, content.line, dateProblem);
+    for (const std::string& piece : Pieces(text)) {
+      // libical's parser keeps no pointer to the line it is given.
+      buffer.assign(piece.begin(), piece.end());
+      buffer.push_back('\0');
+      icalcomponent* complete = icalparser_add_line(parser.get(), buffer.data());
+      if (complete) document->calendars.push_back(complete);
+      if (icalparser_get_state(parser.get()) == ICALPARSER_ERROR)
+        return Problem(problem, content.line, LibicalReason(piece));
+      const std::string dateProblem = DateProblem(piece);
+      if (!dateProblem.empty()) return Problem(problem, content.line, dateProblem);
+    }
   }
   if (!open.empty())
     return Problem(problem, lastLine,
