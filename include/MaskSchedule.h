@@ -204,17 +204,15 @@ class KW_API CKwMaskSchedule {
   //   first call after the jump, together with the rules due then, as cron
   //   runs jobs of the gap. It is never lost: the engine evaluates as soon as
   //   the host's time reaches or passes the nearest pending rule, whatever
-  //   its countdown says. Where a zone's clock jumps past midnight, the
-  //   rules of the skipped late hour of the day before do not fire: the new
-  //   date arms its own rules first.
+  //   its countdown says. Where clocks go forward at midnight (23:59:59,
+  //   then 01:00:00), the first call of the day arms it and fires its
+  //   rules of the skipped hour at once.
   // - Back (in autumn 02:59:59, then 02:00:00 again): a rule whose time
   //   comes twice fires the first time only. A rule that has fired stays
   //   disarmed until the date changes (or UpdateSchedule, Add, Load re-arm
-  //   it), and the date does not change within the hour. Where a zone's
-  //   clock goes back across midnight, the host's date goes back a day, and
-  //   the engine arms that day's rules again: the day's rules fire again
-  //   (at once, for those already past), as they would for any host whose
-  //   date changes.
+  //   it), and the date does not change within the hour, not even where
+  //   clocks go back at midnight (America/Santiago shows 23:59:59, then
+  //   23:00:00 of the same day).
   void OnTimer(SYSTEMTIME* now);
   // Stores a deep copy of rule, armed at once. The caller keeps rule.
   // Returns 1 if stored, 0 otherwise (null rule, no memory, inert object).

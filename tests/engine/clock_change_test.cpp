@@ -70,14 +70,8 @@ class ClockChangeTest : public ::testing::TestWithParam<ClockChangeCase> {
 TEST_P(ClockChangeTest, OnTimerEverySecondOfTheZonesClock) {
   const ClockChangeCase& c = GetParam();
   ZoneScope zone(c.zone);
-  RecordingHost host;
-  for (size_t i = 0; i < c.rules.size(); ++i) {
-    const RuleTime& t = c.rules[i];
-    MASK_SCHEDULE rule = WeekdayRule(t.h, t.m, t.s, {0, 1, 2, 3, 4, 5, 6}, {(int)i + 1});
-    ASSERT_EQ(1, host.Add(&rule));
-  }
-
-  // Local midnight of the day: the change comes hours later.
+  // Local midnight of the day (or its first second, where the clock skips
+  // midnight).
   struct tm day = {};
   day.tm_year = c.year - 1900;
   day.tm_mon = c.month - 1;
@@ -85,19 +79,31 @@ TEST_P(ClockChangeTest, OnTimerEverySecondOfTheZonesClock) {
   day.tm_isdst = -1;
   const time_t midnight = mktime(&day);
   ASSERT_NE((time_t)-1, midnight);
+  ASSERT_EQ(c.day, day.tm_mday);
+
+  // The rules run on the day's weekday only: the host starts an hour
+  // before and runs to an hour after the day.
+  RecordingHost host;
+  for (size_t i = 0; i < c.rules.size(); ++i) {
+    const RuleTime& t = c.rules[i];
+    MASK_SCHEDULE rule = WeekdayRule(t.h, t.m, t.s, {day.tm_wday}, {(int)i + 1});
+    ASSERT_EQ(1, host.Add(&rule));
+  }
 
   std::string received;
   bool jumped = false, repeated = false;
-  int previousSecond = -1;
-  for (int i = 0; i < 6 * 3600; ++i) {
-    const time_t t = midnight + i;
+  time_t previousWall = 0;
+  for (int i = 0; i < 26 * 3600; ++i) {
+    const time_t t = midnight - 3600 + i;
     struct tm local;
     ASSERT_TRUE(localtime_r(&t, &local));
-    ASSERT_EQ(c.day, local.tm_mday) << "the run stays on the day of the change";
-    const int second = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
-    if (previousSecond >= 0 && second > previousSecond + 1) jumped = true;
-    if (previousSecond >= 0 && second < previousSecond) repeated = true;
-    previousSecond = second;
+    // The clock's reading as a count of seconds: one more each second,
+    // except where the clock changes.
+    struct tm reading = local;
+    const time_t wall = timegm(&reading);
+    if (i > 0 && wall > previousWall + 1) jumped = true;
+    if (i > 0 && wall <= previousWall) repeated = true;
+    previousWall = wall;
 
     SYSTEMTIME now = Time(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
                           local.tm_hour, local.tm_min, local.tm_sec);
@@ -168,7 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                         2027, 4, 4,
                         {{1, 29, 59}, {1, 30, 0}, {1, 45, 0}, {1, 59, 59}, {2, 0, 0}},
                         "1@01:29:59+1100 2@01:30:00+1100 3@01:45:00+1100 4@01:59:59+1100 "
-                        "5@02:00:00+1030"}),
+                        "5@02:00:00+1030"},
+        // Clocks that change at midnight. Forward: 23:59:59, then 01:00:00;
+        // the first call of the day arms it and fires the skipped hour.
+        ClockChangeCase{"SantiagoForwardAtMidnight",
+                        "America/Santiago",
+                        2027, 9, 5,
+                        {{0, 0, 0}, {0, 30, 0}, {1, 0, 0}, {1, 0, 1}},
+                        "1@01:00:00-0300 2@01:00:00-0300 3@01:00:00-0300 4@01:00:01-0300"},
+        // Back: 23:59:59, then 23:00:00 of the same day; the date does not
+        // change, nothing fires twice.
+        ClockChangeCase{"SantiagoBackAtMidnight",
+                        "America/Santiago",
+                        2027, 4, 3,
+                        {{22, 59, 59}, {23, 0, 0}, {23, 30, 0}, {23, 59, 59}},
+                        "1@22:59:59-0300 2@23:00:00-0300 3@23:30:00-0300 4@23:59:59-0300"}),
     [](const ::testing::TestParamInfo<ClockChangeCase>& info) { return info.param.name; });
 
 }  // namespace

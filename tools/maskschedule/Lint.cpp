@@ -329,9 +329,11 @@ void ClockWarnings(const std::vector<RuleFacts>& facts, const KwCivilDate& today
                                 (int)i, "");
         w.time = time;
         w.date = dateText;
-        if (!c.Forward() && WallDay(c.WallTo()) != WallDay(c.WallFrom())) {
-          // The clock goes back across midnight: the host's date goes back
-          // a day, and the engine arms that day's rules again.
+        if (!c.Forward() && WallDay(c.WallTo()) != WallDay(c.WallFrom() - 1)) {
+          // The clock goes back across midnight (from 00:30 to 23:30, say;
+          // no zone does so today, those that change at midnight go from
+          // 23:59:59 to 23:00:00): the host's date goes back a day, and the
+          // engine arms that day's rules again.
           w.firesAt = dateText + " " + time;
           w.reason = Format("fires at %s on %s twice, when clocks go back past midnight: the "
                             "date goes back to %s and its rules are armed again%s",

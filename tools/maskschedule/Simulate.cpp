@@ -87,10 +87,12 @@ class SimulatedHost : public CKwMaskSchedule {
                ClockTimeText(skipped[n]);
     }
     if (!times.empty()) return "(set for " + times + ", which the clock skips)";
-    if (repeatedBy)
+    if (repeatedBy) {
+      const int back = WallSecondOfDay(repeatedBy->WallFrom());
       return Format("(first of two %s: clocks go back at %s)",
                     (ClockTimeText((int)(now % kSecondsPerDay)) + "s").c_str(),
-                    ClockTimeText(WallSecondOfDay(repeatedBy->WallFrom())).c_str());
+                    back == 0 ? "midnight" : ClockTimeText(back).c_str());
+    }
     return "";
   }
 };
