@@ -717,6 +717,8 @@ TEST_F(MaskScheduleCli, ClocksThatChangeAtMidnight) {
 TEST_F(MaskScheduleCli, UnknownZonesAreRefused) {
   for (const char* zone : {"Mars/Olympus_Mons", "../../etc/passwd", "/etc/localtime", "Europe"}) {
     SCOPED_TRACE(zone);
+    // The Windows command line takes "/name" for an option.
+    if (Overridden() && zone[0] == '/') continue;
     for (const std::string& command :
          {std::string("simulate sample.kws --from 2024-03-04 --days 1"),
           std::string("state sample.kws --at '2024-03-04 12:00'"),
