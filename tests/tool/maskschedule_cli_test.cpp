@@ -669,6 +669,14 @@ TEST_F(MaskScheduleCli, CheckNamesRulesWhereClocksChange) {
   EXPECT_EQ("2027-10-31 02:15:00", w[1]["firesAt"]);
   Result strict = Tool("check clock.kws --today 2027-01-01 --tz Europe/Berlin --strict");
   EXPECT_EQ(1, strict.code);
+
+  // Without --today, today is the date the zone's clock shows: at any
+  // moment Kiritimati (UTC+14) is a day or two ahead of Pago Pago (UTC-11).
+  auto today = [&](const char* zone) {
+    Result r = Tool(std::string("check clock.kws --json --tz ") + zone);
+    return nlohmann::ordered_json::parse(r.out)["today"].get<std::string>();
+  };
+  EXPECT_GT(today("Pacific/Kiritimati"), today("Pacific/Pago_Pago"));
 }
 
 // America/Santiago changes at midnight: forward from Saturday 23:59:59 to

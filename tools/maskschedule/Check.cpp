@@ -51,12 +51,13 @@ int CmdCheck(const CommandArgs& args) {
   const std::string& path = args.Operands()[0];
   const std::string todayText = args.Value("--today");
   const bool strict = args.Has("--strict"), json = args.Has("--json");
+  // The zone first: today is the date its clock shows.
+  ZoneClock clock = ZoneClock::Open(args.Value("--tz"));
   KwCivilDate today;
   if (todayText.empty())
     today = LocalToday();
   else if (!ParseDate(todayText, &today))
     Fail(kExitUsage, "bad date '" + todayText + "': expected a calendar date YYYY-MM-DD");
-  ZoneClock clock = ZoneClock::Open(args.Value("--tz"));
 
   FileDiagnosis d = DiagnoseScheduleFile(path);
   if (!d.valid) Fail(kExitInvalid, path + ": " + d.problem);

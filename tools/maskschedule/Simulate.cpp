@@ -367,36 +367,51 @@ int CmdSimulate(const CommandArgs& args) {
   // may come before the previous day's last ones: calls wait until the
   // next day's are known.
   std::map<int64_t, std::vector<int>> calls;
-  auto run = [&](int64_t before) {
-    while (!calls.empty() && calls.begin()->first < before) {
-      const int64_t moment = calls.begin()->first;
-      const int64_t wall = clock.WallAt(moment);
+  // One call of OnTimer at a moment, with the times of day skipped to reach
+  // it; near a change, whether its time comes again later.
+  auto call = [&](int64_t moment, const std::vector<int>& skipped, bool nearChange) {
+    const int64_t wall = clock.WallAt(moment);
+    host.repeatedBy = nullptr;
+    if (nearChange) {
       const ClockChange* jump = nullptr;
       const std::vector<int64_t> again = clock.MomentsOf(wall, &jump);
-      host.repeatedBy = nullptr;
       if (again.size() == 2 && again[0] == moment)
         for (const ClockChange& c : clock.Changes())
           if (!c.Forward() && wall >= c.WallTo() && wall < c.WallFrom()) host.repeatedBy = &c;
-      host.skipped = calls.begin()->second;
-      host.date = WallDate(wall);
-      host.now = wall - wallStart;
-      SYSTEMTIME now = KwMidnightOf<SYSTEMTIME>(host.date);
-      const int sec = WallSecondOfDay(wall);
-      now.wHour = (WORD)(sec / 3600);
-      now.wMinute = (WORD)(sec / 60 % 60);
-      now.wSecond = (WORD)(sec % 60);
-      host.OnTimer(&now);
+    }
+    host.skipped = skipped;
+    host.date = WallDate(wall);
+    host.now = wall - wallStart;
+    SYSTEMTIME now = KwMidnightOf<SYSTEMTIME>(host.date);
+    const int sec = WallSecondOfDay(wall);
+    now.wHour = (WORD)(sec / 3600);
+    now.wMinute = (WORD)(sec / 60 % 60);
+    now.wSecond = (WORD)(sec % 60);
+    host.OnTimer(&now);
+  };
+  auto run = [&](int64_t before) {
+    while (!calls.empty() && calls.begin()->first < before) {
+      call(calls.begin()->first, calls.begin()->second, true);
       calls.erase(calls.begin());
     }
   };
 
   {
     Progress progress((int)days);
+    const std::vector<int> none;
     for (int d = 0; d < days; ++d) {
       progress.Day(d);
+      const int64_t dayStart = wallStart + (int64_t)d * kSecondsPerDay;
+      if (clock.Steady(dayStart, dayStart + kSecondsPerDay)) {
+        // No change near this day: its times in order, at one offset.
+        run(INT64_MAX);
+        const int offset = clock.OffsetAt(dayStart);
+        for (int sec : times) call(dayStart + sec - offset, none, false);
+        continue;
+      }
       int64_t first = INT64_MAX;
       for (int sec : times) {
-        const int64_t wall = wallStart + (int64_t)d * kSecondsPerDay + sec;
+        const int64_t wall = dayStart + sec;
         const ClockChange* jump = nullptr;
         for (int64_t moment : clock.MomentsOf(wall, &jump)) {
           calls[moment];

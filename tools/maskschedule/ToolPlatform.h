@@ -35,7 +35,8 @@ bool PathExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
 
-// Today's local date; false when it cannot be read.
+// Today's local date (POSIX: in the zone SelectTimeZone chose); false when
+// it cannot be read.
 bool LocalDate(int* year, int* month, int* day);
 
 // The time zone whose clock ZoneOffsetAt reads (simulate, state and check

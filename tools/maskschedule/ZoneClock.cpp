@@ -99,6 +99,12 @@ void ZoneClock::Cover(int64_t wallFrom, int64_t wallTo) {
   }
 }
 
+bool ZoneClock::Steady(int64_t wallFrom, int64_t wallTo) const {
+  auto by = [](const ClockChange& c, int64_t t) { return c.at < t; };
+  auto near = std::lower_bound(m_changes.begin(), m_changes.end(), wallFrom - 2 * kDay, by);
+  return near == m_changes.end() || near->at > wallTo + 2 * kDay;
+}
+
 int ZoneClock::OffsetAt(int64_t utc) const {
   if (m_plain) return 0;
   // The last change at or before utc.

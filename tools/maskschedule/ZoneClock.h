@@ -56,6 +56,10 @@ class ZoneClock {
   void Cover(int64_t wallFrom, int64_t wallTo);
   const std::vector<ClockChange>& Changes() const { return m_changes; }
 
+  // Whether no change comes within two days of the wall times from..to:
+  // the clock runs on at one offset there.
+  bool Steady(int64_t wallFrom, int64_t wallTo) const;
+
   // The offset from UTC at a moment, and the wall time it shows.
   int OffsetAt(int64_t utc) const;
   int64_t WallAt(int64_t utc) const { return utc + OffsetAt(utc); }
