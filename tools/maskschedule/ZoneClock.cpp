@@ -101,8 +101,8 @@ void ZoneClock::Cover(int64_t wallFrom, int64_t wallTo) {
 
 bool ZoneClock::Steady(int64_t wallFrom, int64_t wallTo) const {
   auto by = [](const ClockChange& c, int64_t t) { return c.at < t; };
-  auto near = std::lower_bound(m_changes.begin(), m_changes.end(), wallFrom - 2 * kDay, by);
-  return near == m_changes.end() || near->at > wallTo + 2 * kDay;
+  auto next = std::lower_bound(m_changes.begin(), m_changes.end(), wallFrom - 2 * kDay, by);
+  return next == m_changes.end() || next->at > wallTo + 2 * kDay;
 }
 
 int ZoneClock::OffsetAt(int64_t utc) const {
