@@ -680,13 +680,15 @@ TEST_F(MaskScheduleCli, CheckNamesRulesWhereClocksChange) {
 }
 
 // America/Santiago changes at midnight: forward from Saturday 23:59:59 to
-// Sunday 01:00:00, back from Saturday 23:59:59 to Saturday 23:00:00.
+// Sunday 01:00:00, back from Saturday 23:59:59 to Saturday 23:00:00. No
+// rule is at midnight itself; two rules of one unit move.
 TEST_F(MaskScheduleCli, ClocksThatChangeAtMidnight) {
   if (Overridden()) return;  // a zone's name: not on Windows (see above)
   Write(kWork / "midnight.json", R"({"format": "maskschedule", "version": 1, "rules": [
-   {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "00:00:00", "weekdays": ["SUN"], "units": [{"id": 1, "name": "Gate"}]},
+   {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "00:10:00", "weekdays": ["SUN"], "units": [{"id": 1, "name": "Gate"}]},
    {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "00:30:00", "weekdays": ["SUN"], "units": [{"id": 2, "name": "Yard"}]},
-   {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "23:30:00", "weekdays": ["SAT"], "units": [{"id": 1, "name": "Gate"}]}]})");
+   {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "23:30:00", "weekdays": ["SAT"], "units": [{"id": 1, "name": "Gate"}]},
+   {"mask": [0,0,0,0,0], "enable": [0,1,0,0,0], "time": "00:45:00", "weekdays": ["SUN"], "units": [{"id": 1, "name": "Gate"}]}]})");
   ASSERT_EQ(0, Tool("import midnight.json midnight.kws").code);
   struct Case {
     const char* args;
@@ -694,25 +696,28 @@ TEST_F(MaskScheduleCli, ClocksThatChangeAtMidnight) {
   } cases[] = {
       {"simulate midnight.kws --from 2027-09-04 --days 2",
        "2027-09-04 Sat 23:30:00  unit 1 Gate: view 0 off\n"
-       "2027-09-05 Sun 01:00:00  unit 1 Gate: view 0 on  (set for 00:00:00, which the clock "
-       "skips)\n"
+       "2027-09-05 Sun 01:00:00  unit 1 Gate: view 0 on, view 1 off  (set for 00:10:00 and "
+       "00:45:00, which the clock skips)\n"
        "2027-09-05 Sun 01:00:00  unit 2 Yard: view 0 off  (set for 00:30:00, which the clock "
        "skips)\n"
        "# 3 switches from 2027-09-04 to 2027-09-05 (2 days)\n"},
       {"simulate midnight.kws --from 2027-04-03 --days 2",
        "2027-04-03 Sat 23:30:00  unit 1 Gate: view 0 off  (first of two 23:30:00s: clocks go "
        "back at midnight)\n"
-       "2027-04-04 Sun 00:00:00  unit 1 Gate: view 0 on\n"
+       "2027-04-04 Sun 00:10:00  unit 1 Gate: view 0 on\n"
        "2027-04-04 Sun 00:30:00  unit 2 Yard: view 0 off\n"
-       "# 3 switches from 2027-04-03 to 2027-04-04 (2 days)\n"},
+       "2027-04-04 Sun 00:45:00  unit 1 Gate: view 1 off\n"
+       "# 4 switches from 2027-04-03 to 2027-04-04 (2 days)\n"},
       {"check midnight.kws --today 2027-01-01",
-       "midnight.kws: valid schedule file: 3 rules, 3 units, 1332 bytes\n"
-       "warning: rule 0: fires at 01:00:00 on 2027-09-05, when clocks go forward: 00:00:00 does "
+       "midnight.kws: valid schedule file: 4 rules, 4 units, 1688 bytes\n"
+       "warning: rule 0: fires at 01:00:00 on 2027-09-05, when clocks go forward: 00:10:00 does "
        "not come that day in America/Santiago\n"
        "warning: rule 1: fires at 01:00:00 on 2027-09-05, when clocks go forward: 00:30:00 does "
        "not come that day in America/Santiago\n"
        "warning: rule 2: fires at 23:30:00 on 2027-04-03 only the first time, when clocks go "
-       "back: 23:30:00 comes twice that day in America/Santiago\n"},
+       "back: 23:30:00 comes twice that day in America/Santiago\n"
+       "warning: rule 3: fires at 01:00:00 on 2027-09-05, when clocks go forward: 00:45:00 does "
+       "not come that day in America/Santiago\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

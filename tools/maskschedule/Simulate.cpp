@@ -75,18 +75,25 @@ class SimulatedHost : public CKwMaskSchedule {
   // that fired late because their time never came; "(first of two
   // 02:30:00s: clocks go back at 03:00:00)" in an hour that comes again.
   std::string Note(int unitId) {
-    std::string times;
-    for (size_t n = 0; n < skipped.size(); ++n) {
-      bool named = false;
-      for (int i : rules->atSecond.at(skipped[n])) {
-        const bool special = rules->specialDays.count(KwDaysFromCivil(date)) != 0;
-        if (RunsOn(rules->facts[(size_t)i], date, special) && Names(i, unitId)) named = true;
+    const bool special = rules->specialDays.count(KwDaysFromCivil(date)) != 0;
+    std::vector<int> moved;
+    for (int second : skipped) {
+      const auto at = rules->atSecond.find(second);  // midnight may have no rule
+      if (at == rules->atSecond.end()) continue;
+      for (int i : at->second) {
+        if (RunsOn(rules->facts[(size_t)i], date, special) && Names(i, unitId)) {
+          moved.push_back(second);
+          break;
+        }
       }
-      if (!named) continue;
-      times += std::string(times.empty() ? "" : n + 1 == skipped.size() ? " and " : ", ") +
-               ClockTimeText(skipped[n]);
     }
-    if (!times.empty()) return "(set for " + times + ", which the clock skips)";
+    if (!moved.empty()) {
+      std::string times;
+      for (size_t n = 0; n < moved.size(); ++n)
+        times += std::string(n == 0 ? "" : n + 1 == moved.size() ? " and " : ", ") +
+                 ClockTimeText(moved[n]);
+      return "(set for " + times + ", which the clock skips)";
+    }
     if (repeatedBy) {
       const int back = WallSecondOfDay(repeatedBy->WallFrom());
       return Format("(first of two %s: clocks go back at %s)",
