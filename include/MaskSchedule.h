@@ -196,7 +196,23 @@ class KW_API CKwMaskSchedule {
   int Load(const char* path);
   // Writes the rules to a schedule file. Returns 1 on success, 0 on failure.
   int Save(const char* path);
-  // Call periodically with the current local time.
+  // Call periodically with the current local time, as the host's clock
+  // shows it. Rules fire by that wall time, so where the clock changes
+  // (daylight saving time):
+  // - Forward (Europe/Berlin in spring shows 01:59:59, then 03:00:00): a
+  //   rule whose time the clock skips (02:00:00 to 02:59:59) fires at the
+  //   first call after the jump, together with the rules due then, as cron
+  //   runs jobs of the gap. It is never lost: the engine evaluates as soon as
+  //   the host's time reaches or passes the nearest pending rule, whatever
+  //   its countdown says. Where clocks go forward at midnight (23:59:59,
+  //   then 01:00:00), the first call of the day arms it and fires its
+  //   rules of the skipped hour at once.
+  // - Back (in autumn 02:59:59, then 02:00:00 again): a rule whose time
+  //   comes twice fires the first time only. A rule that has fired stays
+  //   disarmed until the date changes (or UpdateSchedule, Add, Load re-arm
+  //   it), and the date does not change within the hour, not even where
+  //   clocks go back at midnight (America/Santiago shows 23:59:59, then
+  //   23:00:00 of the same day).
   void OnTimer(SYSTEMTIME* now);
   // Stores a deep copy of rule, armed at once. The caller keeps rule.
   // Returns 1 if stored, 0 otherwise (null rule, no memory, inert object).

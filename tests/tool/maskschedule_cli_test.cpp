@@ -65,6 +65,11 @@ Result Tool(const std::string& args) {
   return kwtest::RunIn(kWork, kwtest::QuotedLine(ProgramWords()) + " " + args);
 }
 
+// The same with the environment variable settings env ("TZ=Europe/Berlin").
+Result ToolWith(const std::string& env, const std::string& args) {
+  return kwtest::RunIn(kWork, env + " " + kwtest::QuotedLine(ProgramWords()) + " " + args);
+}
+
 const char kSampleJson[] = R"({
   "format": "maskschedule",
   "version": 1,
@@ -101,6 +106,10 @@ std::string OddJson() {
 class MaskScheduleCli : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The machine's own zone is the default clock of simulate, state and
+    // check: UTC, which never changes its clocks, whatever this machine's
+    // zone is. Tests of a zone's clock name it.
+    setenv("TZ", "UTC", 1);
     fs::remove_all(kWork);
     fs::create_directories(kWork);
     ASSERT_EQ(0, InstallInto(kWork)) << Read(kWork / "install.log");
@@ -490,6 +499,250 @@ TEST_F(MaskScheduleCli, SimulateRejectsBadArguments) {
     EXPECT_EQ(1, Lines(r.err)) << r.err;
   }
   EXPECT_EQ("old picture", Read(kWork / "keep.svg"));
+}
+
+// Rule 0 at 02:15 and rule 3 at 01:45 on Sundays fall where clocks change:
+// 02:15 is skipped in spring in Berlin, New York and Lord Howe (02:00 to
+// 02:30 there), and comes twice in autumn in Berlin; 01:45 comes twice in
+// autumn in New York (01:00 to 01:59) and Lord Howe (01:30 to 01:59).
+const char kClockJson[] = R"({"format": "maskschedule", "version": 1, "rules": [
+ {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "02:15:00", "weekdays": ["SUN"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "03:00:00", "weekdays": ["SUN"], "units": [{"id": 2, "name": "Yard"}]},
+ {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "08:00:00", "weekdays": ["SUN"], "units": [{"id": 1, "name": "Gate"}]},
+ {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "01:45:00", "weekdays": ["SUN"], "units": [{"id": 2, "name": "Yard"}]}
+]})";
+
+// The Sunday as plain wall time: every rule at its own time.
+std::string PlainSunday(const std::string& date) {
+  return date + " Sun 01:45:00  unit 2 Yard: view 0 on\n" + date +
+         " Sun 02:15:00  unit 1 Gate: view 0 on\n" + date +
+         " Sun 03:00:00  unit 2 Yard: view 0 off\n" + date +
+         " Sun 08:00:00  unit 1 Gate: view 0 off\n# 4 switches from " + date + " to " + date +
+         " (1 day)\n";
+}
+
+TEST_F(MaskScheduleCli, SimulateFollowsTheZonesClock) {
+  Write(kWork / "clock.json", kClockJson);
+  ASSERT_EQ(0, Tool("import clock.json clock.kws").code);
+  // --tz none, and the machine's zone (UTC here): no clock changes.
+  for (const char* tz : {" --tz none", " --tz local", ""}) {
+    SCOPED_TRACE(tz);
+    Result r = Tool(std::string("simulate clock.kws --from 2027-03-28 --days 1") + tz);
+    EXPECT_EQ(0, r.code) << r.err;
+    EXPECT_EQ(PlainSunday("2027-03-28"), r.out);
+  }
+  if (Overridden()) {
+    // Windows has no time zone database: a zone's name is refused.
+    Result r = Tool("simulate clock.kws --from 2027-03-28 --days 1 --tz Europe/Berlin");
+    EXPECT_EQ(2, r.code);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("maskschedule simulate: --tz Europe/Berlin: Windows has no time zone database to "
+              "look the name up in; use local (the zone set in Windows) or none\n",
+              r.err);
+    return;
+  }
+  struct Case {
+    const char* zone;
+    const char* date;
+    const char* expected;
+  } cases[] = {
+      // Forward: 02:15 never comes; the engine fires it at the jump.
+      {"Europe/Berlin", "2027-03-28",
+       "2027-03-28 Sun 01:45:00  unit 2 Yard: view 0 on\n"
+       "2027-03-28 Sun 03:00:00  unit 1 Gate: view 0 on  (set for 02:15:00, which the clock "
+       "skips)\n"
+       "2027-03-28 Sun 03:00:00  unit 2 Yard: view 0 off\n"
+       "2027-03-28 Sun 08:00:00  unit 1 Gate: view 0 off\n"},
+      // Back: 02:15 comes twice and fires the first time only.
+      {"Europe/Berlin", "2027-10-31",
+       "2027-10-31 Sun 01:45:00  unit 2 Yard: view 0 on\n"
+       "2027-10-31 Sun 02:15:00  unit 1 Gate: view 0 on  (first of two 02:15:00s: clocks go "
+       "back at 03:00:00)\n"
+       "2027-10-31 Sun 03:00:00  unit 2 Yard: view 0 off\n"
+       "2027-10-31 Sun 08:00:00  unit 1 Gate: view 0 off\n"},
+      {"America/New_York", "2027-03-14",
+       "2027-03-14 Sun 01:45:00  unit 2 Yard: view 0 on\n"
+       "2027-03-14 Sun 03:00:00  unit 1 Gate: view 0 on  (set for 02:15:00, which the clock "
+       "skips)\n"
+       "2027-03-14 Sun 03:00:00  unit 2 Yard: view 0 off\n"
+       "2027-03-14 Sun 08:00:00  unit 1 Gate: view 0 off\n"},
+      {"America/New_York", "2027-11-07",
+       "2027-11-07 Sun 01:45:00  unit 2 Yard: view 0 on  (first of two 01:45:00s: clocks go "
+       "back at 02:00:00)\n"
+       "2027-11-07 Sun 02:15:00  unit 1 Gate: view 0 on\n"
+       "2027-11-07 Sun 03:00:00  unit 2 Yard: view 0 off\n"
+       "2027-11-07 Sun 08:00:00  unit 1 Gate: view 0 off\n"},
+      // Half an hour: 01:59:59, then 02:30:00; in autumn 01:59:59, then 01:30:00.
+      {"Australia/Lord_Howe", "2027-10-03",
+       "2027-10-03 Sun 01:45:00  unit 2 Yard: view 0 on\n"
+       "2027-10-03 Sun 02:30:00  unit 1 Gate: view 0 on  (set for 02:15:00, which the clock "
+       "skips)\n"
+       "2027-10-03 Sun 03:00:00  unit 2 Yard: view 0 off\n"
+       "2027-10-03 Sun 08:00:00  unit 1 Gate: view 0 off\n"},
+      {"Australia/Lord_Howe", "2027-04-04",
+       "2027-04-04 Sun 01:45:00  unit 2 Yard: view 0 on  (first of two 01:45:00s: clocks go "
+       "back at 02:00:00)\n"
+       "2027-04-04 Sun 02:15:00  unit 1 Gate: view 0 on\n"
+       "2027-04-04 Sun 03:00:00  unit 2 Yard: view 0 off\n"
+       "2027-04-04 Sun 08:00:00  unit 1 Gate: view 0 off\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.date);
+    const std::string expected = std::string(c.expected) + "# 4 switches from " + c.date +
+                                 " to " + c.date + " (1 day)\n";
+    const std::string args = std::string("simulate clock.kws --days 1 --from ") + c.date;
+    Result r = Tool(args + " --tz " + c.zone);
+    EXPECT_EQ(0, r.code) << r.err;
+    EXPECT_EQ(expected, r.out);
+    // The machine's zone is the default.
+    EXPECT_EQ(expected, ToolWith(std::string("TZ=") + c.zone, args).out);
+    EXPECT_EQ(PlainSunday(c.date), Tool(args + " --tz none").out);
+  }
+  // Two weeks across the change: the Sunday after it is a plain one.
+  Result week = Tool("simulate clock.kws --from 2027-03-22 --days 14 --tz Europe/Berlin");
+  EXPECT_EQ(0, week.code);
+  EXPECT_NE(std::string::npos,
+            week.out.find("2027-03-28 Sun 03:00:00  unit 1 Gate: view 0 on  (set for 02:15:00"));
+  EXPECT_NE(std::string::npos, week.out.find("2027-04-04 Sun 02:15:00  unit 1 Gate: view 0 on\n"));
+  EXPECT_NE(std::string::npos, week.out.find("# 8 switches from 2027-03-22 to 2027-04-04"));
+}
+
+TEST_F(MaskScheduleCli, CheckNamesRulesWhereClocksChange) {
+  Write(kWork / "clock.json", kClockJson);
+  ASSERT_EQ(0, Tool("import clock.json clock.kws").code);
+  const std::string valid = "clock.kws: valid schedule file: 4 rules, 4 units, 1688 bytes\n";
+  for (const char* tz : {" --tz none", " --tz local", ""})
+    EXPECT_EQ(valid, Tool(std::string("check clock.kws --today 2027-01-01") + tz).out) << tz;
+  if (Overridden()) {
+    Result r = Tool("check clock.kws --tz America/New_York");
+    EXPECT_EQ(2, r.code);
+    EXPECT_NE(std::string::npos, r.err.find("Windows has no time zone database")) << r.err;
+    return;
+  }
+  struct Case {
+    const char* args;
+    const char* warnings;
+  } cases[] = {
+      {"--today 2027-01-01 --tz Europe/Berlin",
+       "warning: rule 0: fires at 03:00:00 on 2027-03-28, when clocks go forward: 02:15:00 does "
+       "not come that day in Europe/Berlin\n"
+       "warning: rule 0: fires at 02:15:00 on 2027-10-31 only the first time, when clocks go "
+       "back: 02:15:00 comes twice that day in Europe/Berlin\n"},
+      // Within a year of today: the next spring, not the one that has passed
+      // (a rule's warnings come by their kind: forward, then back).
+      {"--today 2027-04-01 --tz Europe/Berlin",
+       "warning: rule 0: fires at 03:00:00 on 2028-03-26, when clocks go forward: 02:15:00 does "
+       "not come that day in Europe/Berlin\n"
+       "warning: rule 0: fires at 02:15:00 on 2027-10-31 only the first time, when clocks go "
+       "back: 02:15:00 comes twice that day in Europe/Berlin\n"},
+      {"--today 2027-01-01 --tz America/New_York",
+       "warning: rule 0: fires at 03:00:00 on 2027-03-14, when clocks go forward: 02:15:00 does "
+       "not come that day in America/New_York\n"
+       "warning: rule 3: fires at 01:45:00 on 2027-11-07 only the first time, when clocks go "
+       "back: 01:45:00 comes twice that day in America/New_York\n"},
+      {"--today 2027-01-01 --tz Australia/Lord_Howe",
+       "warning: rule 0: fires at 02:30:00 on 2027-10-03, when clocks go forward: 02:15:00 does "
+       "not come that day in Australia/Lord_Howe\n"
+       "warning: rule 3: fires at 01:45:00 on 2027-04-04 only the first time, when clocks go "
+       "back: 01:45:00 comes twice that day in Australia/Lord_Howe\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = Tool(std::string("check clock.kws ") + c.args);
+    EXPECT_EQ(0, r.code) << r.err;
+    EXPECT_EQ(valid + c.warnings, r.out);
+  }
+  // The machine's zone by default.
+  std::string local = cases[2].warnings;
+  for (size_t p; (p = local.find("America/New_York")) != std::string::npos;)
+    local.replace(p, 16, "the local zone");
+  EXPECT_EQ(valid + local,
+            ToolWith("TZ=America/New_York", "check clock.kws --today 2027-01-01").out);
+  Result json = Tool("check clock.kws --today 2027-01-01 --tz Europe/Berlin --json");
+  const nlohmann::ordered_json w = nlohmann::ordered_json::parse(json.out)["warnings"];
+  ASSERT_EQ(2u, w.size());
+  EXPECT_EQ(R"({"code":"clock-forward","rules":[0],)"
+            R"("message":"fires at 03:00:00 on 2027-03-28, when clocks go forward: 02:15:00 does not come that day in Europe/Berlin",)"
+            R"("time":"02:15:00","date":"2027-03-28","firesAt":"2027-03-28 03:00:00"})",
+            w[0].dump());
+  EXPECT_EQ("clock-back", w[1]["code"]);
+  EXPECT_EQ("2027-10-31 02:15:00", w[1]["firesAt"]);
+  Result strict = Tool("check clock.kws --today 2027-01-01 --tz Europe/Berlin --strict");
+  EXPECT_EQ(1, strict.code);
+
+  // Without --today, today is the date the zone's clock shows: at any
+  // moment Kiritimati (UTC+14) is a day or two ahead of Pago Pago (UTC-11).
+  auto today = [&](const char* zone) {
+    Result r = Tool(std::string("check clock.kws --json --tz ") + zone);
+    return nlohmann::ordered_json::parse(r.out)["today"].get<std::string>();
+  };
+  EXPECT_GT(today("Pacific/Kiritimati"), today("Pacific/Pago_Pago"));
+}
+
+// America/Santiago changes at midnight: forward from Saturday 23:59:59 to
+// Sunday 01:00:00, back from Saturday 23:59:59 to Saturday 23:00:00. No
+// rule is at midnight itself; two rules of one unit move.
+TEST_F(MaskScheduleCli, ClocksThatChangeAtMidnight) {
+  if (Overridden()) return;  // a zone's name: not on Windows (see above)
+  Write(kWork / "midnight.json", R"({"format": "maskschedule", "version": 1, "rules": [
+   {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "00:10:00", "weekdays": ["SUN"], "units": [{"id": 1, "name": "Gate"}]},
+   {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "00:30:00", "weekdays": ["SUN"], "units": [{"id": 2, "name": "Yard"}]},
+   {"mask": [0,0,0,0,0], "enable": [1,0,0,0,0], "time": "23:30:00", "weekdays": ["SAT"], "units": [{"id": 1, "name": "Gate"}]},
+   {"mask": [0,0,0,0,0], "enable": [0,1,0,0,0], "time": "00:45:00", "weekdays": ["SUN"], "units": [{"id": 1, "name": "Gate"}]}]})");
+  ASSERT_EQ(0, Tool("import midnight.json midnight.kws").code);
+  struct Case {
+    const char* args;
+    const char* out;
+  } cases[] = {
+      {"simulate midnight.kws --from 2027-09-04 --days 2",
+       "2027-09-04 Sat 23:30:00  unit 1 Gate: view 0 off\n"
+       "2027-09-05 Sun 01:00:00  unit 1 Gate: view 0 on, view 1 off  (set for 00:10:00 and "
+       "00:45:00, which the clock skips)\n"
+       "2027-09-05 Sun 01:00:00  unit 2 Yard: view 0 off  (set for 00:30:00, which the clock "
+       "skips)\n"
+       "# 3 switches from 2027-09-04 to 2027-09-05 (2 days)\n"},
+      {"simulate midnight.kws --from 2027-04-03 --days 2",
+       "2027-04-03 Sat 23:30:00  unit 1 Gate: view 0 off  (first of two 23:30:00s: clocks go "
+       "back at midnight)\n"
+       "2027-04-04 Sun 00:10:00  unit 1 Gate: view 0 on\n"
+       "2027-04-04 Sun 00:30:00  unit 2 Yard: view 0 off\n"
+       "2027-04-04 Sun 00:45:00  unit 1 Gate: view 1 off\n"
+       "# 4 switches from 2027-04-03 to 2027-04-04 (2 days)\n"},
+      {"check midnight.kws --today 2027-01-01",
+       "midnight.kws: valid schedule file: 4 rules, 4 units, 1688 bytes\n"
+       "warning: rule 0: fires at 01:00:00 on 2027-09-05, when clocks go forward: 00:10:00 does "
+       "not come that day in America/Santiago\n"
+       "warning: rule 1: fires at 01:00:00 on 2027-09-05, when clocks go forward: 00:30:00 does "
+       "not come that day in America/Santiago\n"
+       "warning: rule 2: fires at 23:30:00 on 2027-04-03 only the first time, when clocks go "
+       "back: 23:30:00 comes twice that day in America/Santiago\n"
+       "warning: rule 3: fires at 01:00:00 on 2027-09-05, when clocks go forward: 00:45:00 does "
+       "not come that day in America/Santiago\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = Tool(std::string(c.args) + " --tz America/Santiago");
+    EXPECT_EQ(0, r.code) << r.err;
+    EXPECT_EQ(c.out, r.out);
+  }
+}
+
+TEST_F(MaskScheduleCli, UnknownZonesAreRefused) {
+  for (const char* zone : {"Mars/Olympus_Mons", "../../etc/passwd", "/etc/localtime", "Europe"}) {
+    SCOPED_TRACE(zone);
+    // The Windows command line takes "/name" for an option.
+    if (Overridden() && zone[0] == '/') continue;
+    for (const std::string& command :
+         {std::string("simulate sample.kws --from 2024-03-04 --days 1"),
+          std::string("state sample.kws --at '2024-03-04 12:00'"),
+          std::string("check sample.kws")}) {
+      Result r = Tool(command + " --tz '" + zone + "'");
+      EXPECT_EQ(2, r.code);
+      EXPECT_EQ("", r.out);
+      EXPECT_NE(std::string::npos, r.err.find(std::string("--tz ") + zone + ": ")) << r.err;
+      EXPECT_EQ(1, Lines(r.err)) << r.err;
+    }
+  }
 }
 
 // One rule per lint case, and near misses that must stay quiet: rule 0 meets

@@ -293,9 +293,9 @@ TEST(Lint, WarningsCarryTheirDataAndCodes) {
   EXPECT_EQ(2, w[1].units[1].unitId);
   EXPECT_EQ((std::vector<int>{0, 1}), w[1].units[1].views);
 
-  const char* const names[] = {"no-day",  "bad-date",   "past-date",       "bad-time",
-                               "no-view", "no-unit",    "unit-names",      "opposite-values",
-                               "too-many-pairs"};
+  const char* const names[] = {"no-day",         "bad-date",   "past-date", "bad-time",
+                               "clock-forward",  "clock-back", "no-view",   "no-unit",
+                               "unit-names",     "opposite-values", "too-many-pairs"};
   for (int c = 0; c <= (int)LintCode::kTooManyPairs; ++c)
     EXPECT_STREQ(names[c], LintCodeName((LintCode)c));
 }

@@ -54,6 +54,9 @@ const char kLegend[] =
 class MaskScheduleState : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The machine's zone is the default clock: UTC, which never changes its
+    // clocks. Tests of a zone's clock name it.
+    setenv("TZ", "UTC", 1);
     fs::remove_all(kWork);
     fs::create_directories(kWork);
     ASSERT_EQ(0, InstallInto(kWork)) << Read(kWork / "install.log");
@@ -219,6 +222,71 @@ TEST_F(MaskScheduleState, HelpAndBadArguments) {
     EXPECT_EQ(0u, r.err.find("maskschedule state: ")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
     EXPECT_EQ(1, Lines(r.err)) << r.err;
+  }
+}
+
+// On a zone's clock: a rule whose time the clock skipped fired at the jump,
+// a time the clock skips is no moment, one it shows twice is taken the
+// first time.
+TEST_F(MaskScheduleState, OnAZonesClock) {
+  Write(kWork / "clock.json", R"({"format": "maskschedule", "version": 1, "rules": [
+    {"mask": [1,0,0,0,0], "enable": [1,0,0,0,0], "time": "02:15:00", "weekdays": ["SUN"],
+     "units": [{"id": 1, "name": "Gate"}]}]})");
+  ASSERT_EQ(0, Tool("import clock.json clock.kws").code);
+  const std::string views =
+      "1 Gate  1     not set\n"
+      "1 Gate  2     not set\n"
+      "1 Gate  3     not set\n"
+      "1 Gate  4     not set\n" +
+      std::string(kLegend);
+  const std::string head =
+      "state at 2027-03-28 Sun 03:00:00, left by the rules fired since 2027-03-21 Sun 00:00:00\n"
+      "unit    view  zone     rule  fired\n";
+  // Plain wall time, and the machine's zone (UTC here): the rule's own time.
+  for (const char* tz : {" --tz none", ""}) {
+    SCOPED_TRACE(tz);
+    Result r = Tool(std::string("state clock.kws --at '2027-03-28 03:00'") + tz);
+    EXPECT_EQ(0, r.code) << r.err;
+    EXPECT_EQ(head + "1 Gate  0     on       0     2027-03-28 Sun 02:15:00\n" + views, r.out);
+    EXPECT_EQ(0, Tool(std::string("state clock.kws --at '2027-03-28 02:30'") + tz).code);
+  }
+  if (kwtest::Overridden()) {
+    Result r = Tool("state clock.kws --at '2027-03-28 03:00' --tz Europe/Berlin");
+    EXPECT_EQ(2, r.code);
+    EXPECT_NE(std::string::npos, r.err.find("Windows has no time zone database")) << r.err;
+    return;
+  }
+  Result moved = Tool("state clock.kws --at '2027-03-28 03:00' --tz Europe/Berlin");
+  EXPECT_EQ(0, moved.code) << moved.err;
+  EXPECT_EQ(head + "1 Gate  0     on       0     2027-03-28 Sun 03:00:00 (set for 02:15:00)\n" + views,
+            moved.out);
+  Result json = Tool("state clock.kws --at '2027-03-28 03:00' --tz Europe/Berlin --json");
+  EXPECT_NE(std::string::npos, json.out.find("\"fired\": \"2027-03-28 03:00:00\",\n"
+                                             "          \"firedDay\": \"SUN\",\n"
+                                             "          \"setFor\": \"02:15:00\"\n"))
+      << json.out;
+
+  struct Case {
+    const char* args;
+    int code;
+    const char* err;
+  } cases[] = {
+      {"--at '2027-03-28 02:30' --tz Europe/Berlin", 2,
+       "maskschedule state: 2027-03-28 02:30:00 does not come in Europe/Berlin: clocks go "
+       "forward from 02:00:00 to 03:00:00 that day\n"},
+      {"--at '2027-10-03 02:15' --tz Australia/Lord_Howe", 2,
+       "maskschedule state: 2027-10-03 02:15:00 does not come in Australia/Lord_Howe: clocks go "
+       "forward from 02:00:00 to 02:30:00 that day\n"},
+      {"--at '2027-10-31 02:30' --tz Europe/Berlin", 0,
+       "maskschedule state: note: 2027-10-31 02:30:00 comes twice in Europe/Berlin; this is the "
+       "first time\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = Tool(std::string("state clock.kws ") + c.args);
+    EXPECT_EQ(c.code, r.code);
+    EXPECT_EQ(c.err, r.err);
+    EXPECT_EQ(c.code == 0, !r.out.empty());
   }
 }
 

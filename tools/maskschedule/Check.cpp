@@ -8,6 +8,7 @@
 #include "Lint.h"
 #include "Tool.h"
 #include "ToolPlatform.h"
+#include "ZoneClock.h"
 
 using nlohmann::ordered_json;
 
@@ -31,6 +32,10 @@ ordered_json WarningToJson(const LintWarning& w) {
     j["units"] = ordered_json::array();
     for (const LintUnitViews& u : w.units)
       j["units"].push_back(ordered_json{{"id", u.unitId}, {"views", u.views}});
+  } else if (w.code == LintCode::kClockForward || w.code == LintCode::kClockBack) {
+    j["time"] = w.time;
+    j["date"] = w.date;
+    j["firesAt"] = w.firesAt.empty() ? ordered_json() : ordered_json(w.firesAt);
   } else if (w.code == LintCode::kUnitNames) {
     j["unit"] = w.unitId;
     j["names"] = ordered_json::array();
@@ -46,6 +51,8 @@ int CmdCheck(const CommandArgs& args) {
   const std::string& path = args.Operands()[0];
   const std::string todayText = args.Value("--today");
   const bool strict = args.Has("--strict"), json = args.Has("--json");
+  // The zone first: today is the date its clock shows.
+  ZoneClock clock = ZoneClock::Open(args.Value("--tz"));
   KwCivilDate today;
   if (todayText.empty())
     today = LocalToday();
@@ -59,7 +66,10 @@ int CmdCheck(const CommandArgs& args) {
   if (schedule.Load(path.c_str()) != 1 || schedule.GetScheduleArray().GetSize() != d.ruleCount)
     Fail(kExitInvalid, Format("%s: the layout is valid but the library does not load its %d rules",
                               path.c_str(), d.ruleCount));
-  const std::vector<LintWarning> warnings = LintSchedule(schedule.GetScheduleArray(), today);
+  // The clock's changes over the year from today.
+  clock.Cover(WallSeconds(today, 0), WallSeconds(KwAddMonths(today, 12), 0));
+  const std::vector<LintWarning> warnings =
+      LintSchedule(schedule.GetScheduleArray(), today, &clock);
 
   if (json) {
     ordered_json j = ordered_json::object();

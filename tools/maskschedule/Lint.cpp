@@ -295,6 +295,73 @@ void PairWarnings(CKwMaskScheduleArray& rules, const std::vector<RuleFacts>& fac
   }
 }
 
+// ---------------------------------------------------------------------------
+// The zone's clock changes
+// ---------------------------------------------------------------------------
+
+// Rules whose time falls where the clock jumps, on a date they run from today
+// to a year later. The engine fires a skipped time at the jump (its clock
+// reaches and passes the rule's time there); a time that comes twice fires
+// the first time only, since a rule that has fired stays disarmed until the
+// next day.
+void ClockWarnings(const std::vector<RuleFacts>& facts, const KwCivilDate& today,
+                   const ZoneClock& clock, std::vector<LintWarning>& out) {
+  const int64_t first = KwDaysFromCivil(today);
+  const int64_t end = KwDaysFromCivil(KwAddMonths(today, 12));
+  std::set<int64_t> specialDates;
+  for (const RuleFacts& f : facts)
+    if (f.special && f.realDate) specialDates.insert(KwDaysFromCivil(f.date));
+  const std::string where = clock.Name() == "the local zone" ? " in the local zone"
+                                                              : " in " + clock.Name();
+  for (const ClockChange& c : clock.Changes()) {
+    const int64_t from = c.SkipOrRepeatStart(), to = c.SkipOrRepeatEnd();
+    for (int64_t day = WallDay(from); day <= WallDay(to - 1); ++day) {
+      if (day < first || day >= end) continue;
+      const KwCivilDate date = KwCivilFromDays(day);
+      const std::string dateText = DateText(date);
+      for (size_t i = 0; i < facts.size(); ++i) {
+        const RuleFacts& f = facts[i];
+        if (!f.fires || !RunsOn(f, date, specialDates.count(day) != 0)) continue;
+        const int64_t wall = WallSeconds(date, f.seconds);
+        if (wall < from || wall >= to) continue;
+        const std::string time = ClockText(f.seconds);
+        LintWarning w = OneRule(c.Forward() ? LintCode::kClockForward : LintCode::kClockBack,
+                                (int)i, "");
+        w.time = time;
+        w.date = dateText;
+        if (!c.Forward() && WallDay(c.WallTo()) != WallDay(c.WallFrom() - 1)) {
+          // The clock goes back across midnight (from 00:30 to 23:30, say;
+          // no zone does so today, those that change at midnight go from
+          // 23:59:59 to 23:00:00): the host's date goes back a day, and the
+          // engine arms that day's rules again.
+          w.firesAt = dateText + " " + time;
+          w.reason = Format("fires at %s on %s twice, when clocks go back past midnight: the "
+                            "date goes back to %s and its rules are armed again%s",
+                            time.c_str(), dateText.c_str(), dateText.c_str(), where.c_str());
+        } else if (!c.Forward()) {
+          w.firesAt = dateText + " " + time;
+          w.reason = Format("fires at %s on %s only the first time, when clocks go back: %s "
+                            "comes twice that day%s",
+                            time.c_str(), dateText.c_str(), time.c_str(), where.c_str());
+        } else if (WallDay(c.WallTo()) == day) {
+          const std::string jump = ClockText(WallSecondOfDay(c.WallTo()));
+          w.firesAt = dateText + " " + jump;
+          w.reason = Format("fires at %s on %s, when clocks go forward: %s does not come "
+                            "that day%s",
+                            jump.c_str(), dateText.c_str(), time.c_str(), where.c_str());
+        } else {
+          // The clock passes midnight in the jump: the next day re-arms the
+          // rules before any call sees this time.
+          w.reason = Format("does not fire on %s, when clocks go forward past midnight: %s "
+                            "does not come that day%s",
+                            dateText.c_str(), time.c_str(), where.c_str());
+        }
+        out.push_back(w);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 const char* LintCodeName(LintCode code) {
@@ -303,6 +370,8 @@ const char* LintCodeName(LintCode code) {
     case LintCode::kBadDate: return "bad-date";
     case LintCode::kPastDate: return "past-date";
     case LintCode::kBadTime: return "bad-time";
+    case LintCode::kClockForward: return "clock-forward";
+    case LintCode::kClockBack: return "clock-back";
     case LintCode::kNoView: return "no-view";
     case LintCode::kNoUnit: return "no-unit";
     case LintCode::kUnitNames: return "unit-names";
@@ -312,7 +381,8 @@ const char* LintCodeName(LintCode code) {
   return "?";
 }
 
-std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const KwCivilDate& today) {
+std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const KwCivilDate& today,
+                                      const ZoneClock* clock) {
   std::vector<LintWarning> warnings;
   std::vector<RuleFacts> facts;
   facts.reserve((size_t)rules.GetSize());
@@ -323,6 +393,7 @@ std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const KwCivil
   }
   NameWarnings(rules, warnings);
   PairWarnings(rules, facts, warnings);
+  if (clock && !clock->Plain()) ClockWarnings(facts, today, *clock, warnings);
 
   auto key = [](const LintWarning& w) {
     return std::make_tuple(w.rules.empty() ? INT_MAX : w.rules[0],

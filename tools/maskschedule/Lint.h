@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Tool.h"
+#include "ZoneClock.h"
 
 // What a warning is about. Among warnings on the same rules they come in this
 // order.
@@ -18,6 +19,8 @@ enum class LintCode {
   kBadDate,         // a special day that is not a calendar date
   kPastDate,        // a special day before today: it never fires again
   kBadTime,         // hour 24+, minute 60+ or second 60+
+  kClockForward,    // its time is skipped when the clocks go forward
+  kClockBack,       // its time comes twice when the clocks go back
   kNoView,          // no view enabled: its switch commands change nothing
   kNoUnit,          // no unit: it switches nothing
   kUnitNames,       // one unit id, different names in different rules
@@ -52,6 +55,12 @@ struct LintWarning {
   std::string days;
   std::vector<LintUnitViews> units;
 
+  // kClockForward, kClockBack: the rule's time of day is in time, the date
+  // in date ("2027-03-28"), and when the engine fires it in firesAt
+  // ("2027-03-28 03:00:00"; empty when it does not fire that day).
+  std::string date;
+  std::string firesAt;
+
   // kUnitNames: the unit id and its name in rules[0] and in the last of
   // rules, as stored (8-bit bytes before the zero byte).
   int unitId = 0;
@@ -62,7 +71,14 @@ struct LintWarning {
 // (lowest first, a rule's own warnings before those it shares with a later
 // rule), then by code; kTooManyPairs last. today is the date special days are
 // compared with. rules is only read (GetAt moves its cursor, hence no const).
-std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const KwCivilDate& today);
+//
+// clock: the zone the host's clock follows, covering the year from today
+// (ZoneClock::Cover); its changes on the dates from today to a year later
+// are looked at: a rule that runs on such a date at a time the clock skips
+// or shows twice gets kClockForward or kClockBack. Without one (or a plain
+// clock), none.
+std::vector<LintWarning> LintSchedule(CKwMaskScheduleArray& rules, const KwCivilDate& today,
+                                      const ZoneClock* clock = nullptr);
 
 // A warning as check prints it: "rule 3: reason" or "rules 1 and 4: reason".
 std::string LintLine(const LintWarning& warning);

@@ -30,4 +30,12 @@ struct RuleFacts {
 
 RuleFacts FactsOf(const MASK_SCHEDULE& rule);
 
+// Whether the engine arms the rule on date d; specialDate: some special-day
+// rule names d (then no weekday rule runs).
+inline bool RunsOn(const RuleFacts& f, const KwCivilDate& d, bool specialDate) {
+  if (f.special)
+    return f.realDate && f.date.year == d.year && f.date.month == d.month && f.date.day == d.day;
+  return !specialDate && (f.weekdays & (1 << KwDayOfWeek(d))) != 0;
+}
+
 #endif  // MASKSCHEDULE_RULE_FACTS_H

@@ -1,11 +1,15 @@
 // simulate: runs the library's engine through a period with a simulated
 // clock and reports every switch command, optionally as an SVG timeline.
 //
-// The clock is the SYSTEMTIME handed to OnTimer. The engine evaluates as
-// soon as the host's time of day reaches its nearest pending rule and arms
-// the rules again whenever the date changes, so each simulated day needs one
-// call at midnight and one at each distinct time of day that a rule names;
-// a call in between could change nothing.
+// The clock is the SYSTEMTIME handed to OnTimer, the wall time of a zone
+// (ZoneClock.h): plain wall time with --tz none, else what a host's clock in
+// the zone shows, skipping an hour in spring and showing one twice in
+// autumn. The engine evaluates as soon as the host's time of day reaches its
+// nearest pending rule and arms the rules again whenever the date changes,
+// so each simulated day needs one call at midnight and one at each distinct
+// time of day that a rule names, each time it comes (twice in a repeated
+// hour); a time the clock skips is replaced by the first moment after the
+// jump. A call in between could change nothing.
 #include <stdio.h>
 #include <string.h>
 
@@ -15,23 +19,38 @@
 #include <set>
 
 #include "Tool.h"
+#include "RuleFacts.h"
 #include "ToolPlatform.h"
+#include "ZoneClock.h"
 
 namespace {
 
 const int kMaxDays = 3660;
-const int kSecondsPerDay = 86400;
 
 struct Switch {
-  long long at;  // seconds since the start of the first day
+  long long at;  // wall seconds since the start of the first day
   CKwMaskScheduleKws unit;
   int mask[KW_VIEW_COUNT];
   int set[KW_VIEW_COUNT];
+  std::string note;  // how the zone's clock moved it, or ""
+};
+
+// What the rules of the schedule are, for the notes on moved switches.
+struct RuleIndex {
+  std::vector<RuleFacts> facts;
+  std::set<int64_t> specialDays;  // days since 1970 that a special-day rule names
+  std::map<int, std::vector<int>> atSecond;  // second of day -> rule indexes
 };
 
 class SimulatedHost : public CKwMaskSchedule {
  public:
   long long now = 0;
+  // The call in progress: its date, the times of day the clock skipped to
+  // reach it, and the change that makes its time come once more later.
+  KwCivilDate date{};
+  std::vector<int> skipped;
+  const ClockChange* repeatedBy = nullptr;
+  const RuleIndex* rules = nullptr;
   std::vector<Switch> switches;
 
   void MaskSwitch(CKwMaskScheduleKwsSwitch& sw) override {
@@ -40,7 +59,48 @@ class SimulatedHost : public CKwMaskSchedule {
     s.unit = sw.stKws;
     memcpy(s.mask, sw.bMask, sizeof(s.mask));
     memcpy(s.set, sw.bSet, sizeof(s.set));
+    s.note = Note(sw.stKws.nId);
     switches.push_back(s);
+  }
+
+ private:
+  bool Names(int rule, int unitId) {
+    CKwMaskScheduleKwsArray& units = GetScheduleArray().GetAt(rule).arKws;
+    for (int k = 0; k < units.GetSize(); ++k)
+      if (units.GetAt(k).nId == unitId) return true;
+    return false;
+  }
+
+  // "(set for 02:30:00, which the clock skips)": the rules of this unit
+  // that fired late because their time never came; "(first of two
+  // 02:30:00s: clocks go back at 03:00:00)" in an hour that comes again.
+  std::string Note(int unitId) {
+    const bool special = rules->specialDays.count(KwDaysFromCivil(date)) != 0;
+    std::vector<int> moved;
+    for (int second : skipped) {
+      const auto at = rules->atSecond.find(second);  // midnight may have no rule
+      if (at == rules->atSecond.end()) continue;
+      for (int i : at->second) {
+        if (RunsOn(rules->facts[(size_t)i], date, special) && Names(i, unitId)) {
+          moved.push_back(second);
+          break;
+        }
+      }
+    }
+    if (!moved.empty()) {
+      std::string times;
+      for (size_t n = 0; n < moved.size(); ++n)
+        times += std::string(n == 0 ? "" : n + 1 == moved.size() ? " and " : ", ") +
+                 ClockTimeText(moved[n]);
+      return "(set for " + times + ", which the clock skips)";
+    }
+    if (repeatedBy) {
+      const int back = WallSecondOfDay(repeatedBy->WallFrom());
+      return Format("(first of two %s: clocks go back at %s)",
+                    (ClockTimeText((int)(now % kSecondsPerDay)) + "s").c_str(),
+                    back == 0 ? "midnight" : ClockTimeText(back).c_str());
+    }
+    return "";
   }
 };
 
@@ -283,6 +343,8 @@ int CmdSimulate(const CommandArgs& args) {
   UnitNames names;
   if (!unitsFile.empty()) names = ReadUnitNames(unitsFile);
 
+  ZoneClock clock = ZoneClock::Open(args.Value("--tz"));
+
   SimulatedHost host;
   host.Create();
   LoadChecked(host, file);
@@ -291,33 +353,96 @@ int CmdSimulate(const CommandArgs& args) {
   // Midnight and every time of day a rule names.
   std::set<int> times;
   times.insert(0);
+  RuleIndex index;
   for (int i = 0; i < rules.GetSize(); ++i) {
-    int sec = RuleSecondsOfDay(rules.GetAt(i));
-    if (sec < kSecondsPerDay) times.insert(sec);
+    const RuleFacts facts = FactsOf(rules.GetAt(i));
+    index.facts.push_back(facts);
+    if (facts.special && facts.realDate) index.specialDays.insert(KwDaysFromCivil(facts.date));
+    if (facts.seconds < kSecondsPerDay) {
+      times.insert(facts.seconds);
+      index.atSecond[facts.seconds].push_back(i);
+    }
   }
   std::vector<Lane> lanes = CollectLanes(rules, names);
 
+  const int64_t wallStart = WallSeconds(from, 0);
+  clock.Cover(wallStart, wallStart + days * kSecondsPerDay);
+  host.rules = &index;
+
+  // The moments of the calls, each with the times of day the clock skipped
+  // to reach it. Where the clock goes back across midnight a day's calls
+  // may come before the previous day's last ones: calls wait until the
+  // next day's are known.
+  std::map<int64_t, std::vector<int>> calls;
+  // One call of OnTimer at a moment, with the times of day skipped to reach
+  // it; near a change, whether its time comes again later.
+  auto call = [&](int64_t moment, const std::vector<int>& skipped, bool nearChange) {
+    const int64_t wall = clock.WallAt(moment);
+    host.repeatedBy = nullptr;
+    if (nearChange) {
+      const ClockChange* jump = nullptr;
+      const std::vector<int64_t> again = clock.MomentsOf(wall, &jump);
+      if (again.size() == 2 && again[0] == moment)
+        for (const ClockChange& c : clock.Changes())
+          if (!c.Forward() && wall >= c.WallTo() && wall < c.WallFrom()) host.repeatedBy = &c;
+    }
+    host.skipped = skipped;
+    host.date = WallDate(wall);
+    host.now = wall - wallStart;
+    SYSTEMTIME now = KwMidnightOf<SYSTEMTIME>(host.date);
+    const int sec = WallSecondOfDay(wall);
+    now.wHour = (WORD)(sec / 3600);
+    now.wMinute = (WORD)(sec / 60 % 60);
+    now.wSecond = (WORD)(sec % 60);
+    host.OnTimer(&now);
+  };
+  auto run = [&](int64_t before) {
+    while (!calls.empty() && calls.begin()->first < before) {
+      call(calls.begin()->first, calls.begin()->second, true);
+      calls.erase(calls.begin());
+    }
+  };
+
   {
     Progress progress((int)days);
+    const std::vector<int> none;
     for (int d = 0; d < days; ++d) {
       progress.Day(d);
-      SYSTEMTIME now = KwMidnightOf<SYSTEMTIME>(KwCivilFromDays(firstDay + d));
-      for (int sec : times) {
-        now.wHour = (WORD)(sec / 3600);
-        now.wMinute = (WORD)(sec / 60 % 60);
-        now.wSecond = (WORD)(sec % 60);
-        host.now = (long long)d * kSecondsPerDay + sec;
-        host.OnTimer(&now);
+      const int64_t dayStart = wallStart + (int64_t)d * kSecondsPerDay;
+      if (clock.Steady(dayStart, dayStart + kSecondsPerDay)) {
+        // No change near this day: its times in order, at one offset.
+        run(INT64_MAX);
+        const int offset = clock.OffsetAt(dayStart);
+        for (int sec : times) call(dayStart + sec - offset, none, false);
+        continue;
       }
+      int64_t first = INT64_MAX;
+      for (int sec : times) {
+        const int64_t wall = dayStart + sec;
+        const ClockChange* jump = nullptr;
+        for (int64_t moment : clock.MomentsOf(wall, &jump)) {
+          calls[moment];
+          first = std::min(first, moment);
+        }
+        // A skipped time comes at the jump, when the jump lands on the same
+        // day; one past midnight reaches the next day, which arms anew.
+        if (jump && WallDay(jump->WallTo()) == WallDay(wall)) {
+          calls[jump->at].push_back(sec);
+          first = std::min(first, jump->at);
+        }
+      }
+      run(first);
     }
+    run(INT64_MAX);
   }
 
   for (const Switch& sw : host.switches) {
     KwCivilDate c = KwCivilFromDays(firstDay + sw.at / kSecondsPerDay);
     const int sec = (int)(sw.at % kSecondsPerDay);
-    printf("%s %s %02d:%02d:%02d  %s: %s\n", DateText(c).c_str(), kDayNames[KwDayOfWeek(c)],
+    printf("%s %s %02d:%02d:%02d  %s: %s%s\n", DateText(c).c_str(), kDayNames[KwDayOfWeek(c)],
            sec / 3600, sec / 60 % 60, sec % 60,
-           UnitLabel(sw.unit.nId, NameBytes(sw.unit), names).c_str(), ViewsText(sw).c_str());
+           UnitLabel(sw.unit.nId, NameBytes(sw.unit), names).c_str(), ViewsText(sw).c_str(),
+           sw.note.empty() ? "" : ("  " + sw.note).c_str());
   }
   const KwCivilDate last = KwCivilFromDays(firstDay + days - 1);
   printf("# %zu switch%s from %s to %s (%lld day%s)\n", host.switches.size(),

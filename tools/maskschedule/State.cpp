@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Tool.h"
+#include "ZoneClock.h"
 
 using nlohmann::ordered_json;
 
@@ -45,6 +46,23 @@ std::string MomentText(const SYSTEMTIME& t) {
 std::string DateTimeText(const SYSTEMTIME& t) {
   return Format("%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                 t.wSecond);
+}
+
+// When a rule fired as the zone's clock lives it: a time the clock skipped
+// comes at the jump. *setFor is the rule's own time then, else "".
+SYSTEMTIME FiredMoment(const SYSTEMTIME& fired, const ZoneClock& clock, std::string* setFor) {
+  setFor->clear();
+  const int sec = (fired.wHour * 60 + fired.wMinute) * 60 + fired.wSecond;
+  const ClockChange* jump = nullptr;
+  if (!clock.MomentsOf(WallSeconds(KwDateOf(fired), sec), &jump).empty() || !jump) return fired;
+  *setFor = ClockTimeText(sec);
+  const int64_t to = jump->WallTo();
+  SYSTEMTIME moved = KwMidnightOf<SYSTEMTIME>(WallDate(to));
+  const int s = WallSecondOfDay(to);
+  moved.wHour = (WORD)(s / 3600);
+  moved.wMinute = (WORD)(s / 60 % 60);
+  moved.wSecond = (WORD)(s % 60);
+  return moved;
 }
 
 // The start of the window the library looks back over: midnight seven days
@@ -96,7 +114,8 @@ std::string UnitName(const CKwMaskScheduleKws& unit, const UnitNames& names, boo
   return latin1 ? Latin1ToUtf8(NameBytes(unit)) : Printable(NameBytes(unit));
 }
 
-void PrintTable(const SYSTEMTIME& now, const std::vector<UnitRow>& rows, const UnitNames& names) {
+void PrintTable(const SYSTEMTIME& now, const std::vector<UnitRow>& rows, const UnitNames& names,
+                const ZoneClock& clock) {
   printf("state at %s, left by the rules fired since %s\n", MomentText(now).c_str(),
          MomentText(WindowStart(now)).c_str());
   if (rows.empty()) {
@@ -114,8 +133,11 @@ void PrintTable(const SYSTEMTIME& now, const std::vector<UnitRow>& rows, const U
         table.push_back({unit, Format("%d", v), "not set", "", ""});
         continue;
       }
+      std::string setFor;
+      const SYSTEMTIME fired = FiredMoment(view.stFired, clock, &setFor);
       table.push_back({unit, Format("%d", v), view.bMask ? "on" : "off",
-                       Format("%d", view.nRule), MomentText(view.stFired)});
+                       Format("%d", view.nRule),
+                       MomentText(fired) + (setFor.empty() ? "" : " (set for " + setFor + ")")});
     }
   }
   std::vector<size_t> width(table[0].size(), 0);
@@ -135,7 +157,7 @@ void PrintTable(const SYSTEMTIME& now, const std::vector<UnitRow>& rows, const U
 }
 
 void PrintJson(const std::string& file, const SYSTEMTIME& now, const std::vector<UnitRow>& rows,
-               const UnitNames& names) {
+               const UnitNames& names, const ZoneClock& clock) {
   ordered_json doc = ordered_json::object();
   doc["file"] = file;
   doc["at"] = DateTimeText(now);
@@ -157,8 +179,11 @@ void PrintJson(const std::string& file, const SYSTEMTIME& now, const std::vector
         j["on"] = view.bMask != 0;
         j["mask"] = view.bMask;
         j["rule"] = view.nRule;
-        j["fired"] = DateTimeText(view.stFired);
-        j["firedDay"] = kWeekdayNames[view.stFired.wDayOfWeek % 7];
+        std::string setFor;
+        const SYSTEMTIME fired = FiredMoment(view.stFired, clock, &setFor);
+        j["fired"] = DateTimeText(fired);
+        j["firedDay"] = kWeekdayNames[fired.wDayOfWeek % 7];
+        if (!setFor.empty()) j["setFor"] = setFor;
       }
       unit["views"].push_back(j);
     }
@@ -180,6 +205,26 @@ int CmdState(const CommandArgs& args) {
   if (!ParseMoment(atText, &now))
     Fail(kExitUsage, "bad --at '" + atText + "': expected a local time \"YYYY-MM-DD HH:MM[:SS]\"");
 
+  // The moment on the zone's clock: one it skips does not exist, one it
+  // shows twice is taken the first time (the state differs only for the
+  // rules of that hour, which have all fired by the second time).
+  ZoneClock clock = ZoneClock::Open(args.Value("--tz"));
+  const int64_t wall = WallSeconds(KwDateOf(now), (now.wHour * 60 + now.wMinute) * 60 + now.wSecond);
+  clock.Cover(wall - 8 * 86400, wall + 86400);
+  const ClockChange* jump = nullptr;
+  const std::vector<int64_t> moments = clock.MomentsOf(wall, &jump);
+  if (moments.empty())
+    Fail(kExitUsage,
+         Format("%s does not come %s: clocks go forward from %s to %s that day",
+                DateTimeText(now).c_str(),
+                (clock.Name() == "the local zone" ? "in the local zone" : "in " + clock.Name()).c_str(),
+                ClockTimeText(WallSecondOfDay(jump ? jump->WallFrom() : wall)).c_str(),
+                ClockTimeText(WallSecondOfDay(jump ? jump->WallTo() : wall)).c_str()));
+  if (moments.size() > 1)
+    fprintf(stderr, "maskschedule state: note: %s comes twice %s; this is the first time\n",
+            DateTimeText(now).c_str(),
+            (clock.Name() == "the local zone" ? "in the local zone" : "in " + clock.Name()).c_str());
+
   UnitNames names;
   if (!unitsFile.empty()) names = ReadUnitNames(unitsFile);
 
@@ -187,9 +232,9 @@ int CmdState(const CommandArgs& args) {
   LoadChecked(schedule, file);
   const std::vector<UnitRow> rows = Rows(schedule, now);
   if (json)
-    PrintJson(file, now, rows, names);
+    PrintJson(file, now, rows, names, clock);
   else
-    PrintTable(now, rows, names);
+    PrintTable(now, rows, names, clock);
   if (fflush(stdout) != 0) Fail(kExitIo, "cannot write to standard output");
   return kExitOk;
 }

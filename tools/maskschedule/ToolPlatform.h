@@ -35,8 +35,21 @@ bool PathExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
 
-// Today's local date; false when it cannot be read.
+// Today's local date (POSIX: in the zone SelectTimeZone chose); false when
+// it cannot be read.
 bool LocalDate(int* year, int* month, int* day);
+
+// The time zone whose clock ZoneOffsetAt reads (simulate, state and check
+// --tz; ZoneClock.h). name "" is the machine's own zone: POSIX the one TZ
+// names, else /etc/localtime; Windows the zone set in Windows. Otherwise
+// it is a zone of the IANA time zone database ("Europe/Berlin"), which
+// POSIX systems keep in files (tzdata); Windows has no such database, and
+// refuses every name. False with *why in a few words when the zone cannot
+// be used.
+bool SelectTimeZone(const std::string& name, std::string* why);
+// The selected zone's offset from UTC in seconds (east positive) at utc
+// seconds since 1970-01-01 00:00:00 UTC; false when it cannot be read.
+bool ZoneOffsetAt(long long utc, int* offset);
 
 // Whether windows can be shown to a person. When not, *why says why in a few
 // words ("DISPLAY is not set"). Linux: DISPLAY names a display (whether it

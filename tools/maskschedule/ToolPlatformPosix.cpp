@@ -2,6 +2,7 @@
 #include "ToolPlatform.h"
 
 #include <errno.h>
+#include <ctype.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -49,6 +50,51 @@ bool LocalDate(int* year, int* month, int* day) {
   *year = local.tm_year + 1900;
   *month = local.tm_mon + 1;
   *day = local.tm_mday;
+  return true;
+}
+
+// The folder of the zone files: TZDIR, as the C library reads it, or the
+// usual place.
+static std::string ZoneFolder() {
+  const char* dir = getenv("TZDIR");
+  return dir && *dir ? dir : "/usr/share/zoneinfo";
+}
+
+bool SelectTimeZone(const std::string& name, std::string* why) {
+  if (!name.empty()) {
+    // A name of the database, which the C library looks up in its folder:
+    // letters, digits and "/_+-", no path of its own. The C library takes
+    // a name it cannot find for UTC without a word, so the file is looked
+    // for here first.
+    bool plain = name[0] != '/' && name.find("..") == std::string::npos;
+    for (char c : name)
+      if (!isalnum((unsigned char)c) && !strchr("/_+-", c)) plain = false;
+    const std::string path = ZoneFolder() + "/" + name;
+    char magic[4] = {0, 0, 0, 0};
+    FILE* f = plain ? fopen(path.c_str(), "rb") : nullptr;
+    if (f) {
+      if (fread(magic, 1, 4, f) != 4) magic[0] = 0;
+      fclose(f);
+    }
+    if (memcmp(magic, "TZif", 4) != 0) {
+      *why = "no such time zone in " + ZoneFolder() +
+             " (a name of the time zone database, e.g. Europe/Berlin, or local, or none)";
+      return false;
+    }
+    if (setenv("TZ", name.c_str(), 1) != 0) {
+      *why = strerror(errno);
+      return false;
+    }
+  }
+  tzset();
+  return true;
+}
+
+bool ZoneOffsetAt(long long utc, int* offset) {
+  const time_t t = (time_t)utc;
+  struct tm local;
+  if ((long long)t != utc || !localtime_r(&t, &local)) return false;
+  *offset = (int)local.tm_gmtoff;
   return true;
 }
 

@@ -76,6 +76,35 @@ bool LocalDate(int* year, int* month, int* day) {
   return true;
 }
 
+bool SelectTimeZone(const std::string& name, std::string* why) {
+  if (name.empty()) return true;  // the zone set in Windows
+  *why = "Windows has no time zone database to look the name up in; use local (the zone "
+         "set in Windows) or none";
+  return false;
+}
+
+bool ZoneOffsetAt(long long utc, int* offset) {
+  // FILETIME counts 100 ns from 1601-01-01 UTC.
+  const long long kEpochDifference = 11644473600LL;
+  if (utc < -kEpochDifference || utc > 253402300799LL) return false;
+  ULARGE_INTEGER ticks;
+  ticks.QuadPart = (ULONGLONG)(utc + kEpochDifference) * 10000000ULL;
+  FILETIME when;
+  when.dwLowDateTime = ticks.LowPart;
+  when.dwHighDateTime = ticks.HighPart;
+  SYSTEMTIME universal, local;
+  FILETIME localFile;
+  if (!FileTimeToSystemTime(&when, &universal) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local) ||
+      !SystemTimeToFileTime(&local, &localFile))
+    return false;
+  ULARGE_INTEGER localTicks;
+  localTicks.LowPart = localFile.dwLowDateTime;
+  localTicks.HighPart = localFile.dwHighDateTime;
+  *offset = (int)(((long long)localTicks.QuadPart - (long long)ticks.QuadPart) / 10000000LL);
+  return true;
+}
+
 bool CanShowWindows(std::string*) { return true; }
 
 bool RegularFileSize(FILE* file, long long* size, int* error) {

@@ -58,7 +58,7 @@ const Command kCommands[] = {
      {},
      CmdShow},
     {"check", "check FILE [OPTIONS]      is FILE a valid schedule file? rules that misfire?",
-     "Usage: maskschedule check FILE [--today YYYY-MM-DD] [--strict] [--json]\n"
+     "Usage: maskschedule check FILE [--today YYYY-MM-DD] [--tz ZONE] [--strict] [--json]\n"
      "\n"
      "Says whether FILE is a valid schedule file. For a damaged file it prints on\n"
      "standard error exactly what is wrong (header, rule count, or which rule ends\n"
@@ -83,17 +83,26 @@ const Command kCommands[] = {
      "                   of the same unit id to opposite values: only their order\n"
      "                   decides, the later rule wins\n"
      "  too-many-pairs   more than 1000 such pairs; the search stopped there\n"
+     "  clock-forward    on a date from today to a year later the zone's clock skips\n"
+     "                   the rule's time (spring): the engine fires it at the jump\n"
+     "                   (\"fires at 03:00:00 on 2027-03-28, when clocks go forward\")\n"
+     "  clock-back       on such a date the rule's time comes twice (autumn): it\n"
+     "                   fires the first time only\n"
      "A weekday rule and a special-day rule never fire together: on a date that\n"
      "has a special-day rule, no weekday rule runs.\n"
      "\n"
      "  --today DATE  the date special days are compared with (YYYY-MM-DD;\n"
      "                default: the local date today)\n"
+     "  --tz ZONE     the zone whose clock changes are looked at: a name of the\n"
+     "                time zone database (Europe/Berlin), local (the default: the\n"
+     "                machine's zone) or none (no clock changes); Windows knows\n"
+     "                only local and none\n"
      "  --strict      exit with 1 when there is any warning\n"
      "  --json        the same result as a JSON document on standard output:\n"
      "                {\"file\", \"ruleCount\", \"unitCount\", \"size\", \"notes\": [...],\n"
      "                 \"today\", \"warnings\": [{\"code\", \"rules\": [indexes],\n"
      "                 \"message\", ...}]} (described in docs/json-format.md)\n",
-     {{"--today", true}, {"--strict", false}, {"--json", false}},
+     {{"--today", true}, {"--tz", true}, {"--strict", false}, {"--json", false}},
      CmdCheck},
     {"export", "export FILE [--format ics] [-o OUT]  the schedule as JSON or as a calendar",
      "Usage: maskschedule export FILE [--format json|ics] [-o OUT]\n"
@@ -141,8 +150,9 @@ const Command kCommands[] = {
      "a rule is refused with its line and the reason.\n",
      {{"--format", true}},
      CmdImport},
-    {"simulate", "simulate FILE --from DATE --days N [--units UNITS] [--svg OUT]",
-     "Usage: maskschedule simulate FILE --from DATE --days N [--units UNITS] [--svg OUT]\n"
+    {"simulate", "simulate FILE --from DATE --days N [--tz ZONE] [--units UNITS] [--svg OUT]",
+     "Usage: maskschedule simulate FILE --from DATE --days N [--tz ZONE] [--units UNITS]\n"
+     "                             [--svg OUT]\n"
      "\n"
      "Runs the library's schedule engine on FILE through N days (1 to 3660) from\n"
      "midnight at the start of DATE (YYYY-MM-DD) with a simulated clock, and\n"
@@ -150,6 +160,16 @@ const Command kCommands[] = {
      "  2024-03-04 Mon 07:00:00  unit 1 Gate: view 0 on, view 2 off\n"
      "then a last line starting with '#' that counts them.\n"
      "\n"
+     "The clock is that of a host in the zone --tz names. Where clocks go forward\n"
+     "it shows 01:59:59, then 03:00:00: the engine fires the rules of the skipped\n"
+     "hour at the jump, and their switches end with the rule's own time,\n"
+     "\"(set for 02:30:00, which the clock skips)\". Where clocks go back the hour\n"
+     "comes twice and no rule fires again; a switch in it ends with \"(first of\n"
+     "two 02:30:00s: clocks go back at 03:00:00)\".\n"
+     "\n"
+     "  --tz ZONE      a name of the time zone database (Europe/Berlin), local\n"
+     "                 (the default: the machine's zone) or none (plain wall time:\n"
+     "                 every day has 24 hours); Windows knows only local and none\n"
      "  --units UNITS  names for unit ids: a text file with one \"ID NAME\" per line\n"
      "                 (blank lines and lines starting with # are skipped); the\n"
      "                 names replace those stored in the schedule file\n"
@@ -157,10 +177,11 @@ const Command kCommands[] = {
      "                 and view that a rule controls, showing when its hidden zone\n"
      "                 is on or off (unknown before its first switch)\n"
      "On a terminal, long runs show their progress on standard error.\n",
-     {{"--from", true}, {"--days", true}, {"--units", true}, {"--svg", true}},
+     {{"--from", true}, {"--days", true}, {"--tz", true}, {"--units", true}, {"--svg", true}},
      CmdSimulate},
-    {"state", "state FILE --at TIME [--units UNITS] [--json]",
-     "Usage: maskschedule state FILE --at \"YYYY-MM-DD HH:MM[:SS]\" [--units UNITS] [--json]\n"
+    {"state", "state FILE --at TIME [--tz ZONE] [--units UNITS] [--json]",
+     "Usage: maskschedule state FILE --at \"YYYY-MM-DD HH:MM[:SS]\" [--tz ZONE] [--units UNITS]\n"
+     "                          [--json]\n"
      "\n"
      "Prints the state the schedule implies at the local time TIME: for every unit\n"
      "and view, whether its hidden zone is on or off and the rule that set it,\n"
@@ -181,9 +202,16 @@ const Command kCommands[] = {
      "fired for (every view not set; the library delivers nothing for them).\n"
      "\n"
      "  --at TIME      the local time, \"YYYY-MM-DD HH:MM\" or \"YYYY-MM-DD HH:MM:SS\"\n"
+     "  --tz ZONE      the zone whose clock TIME is read on: a name of the time zone\n"
+     "                 database (Europe/Berlin), local (the default: the machine's\n"
+     "                 zone) or none (plain wall time); Windows knows only local and\n"
+     "                 none. A TIME the clock skips is refused; one that comes twice\n"
+     "                 is taken the first time. A rule whose time the clock skipped\n"
+     "                 fired at the jump: fired shows that moment, with the rule's\n"
+     "                 own time: \"2027-03-28 Sun 03:00:00 (set for 02:30:00)\"\n"
      "  --units UNITS  names for unit ids: a text file with one \"ID NAME\" per line\n"
      "  --json         the same as a JSON document (see docs/json-format.md)\n",
-     {{"--at", true}, {"--units", true}, {"--json", false}},
+     {{"--at", true}, {"--tz", true}, {"--units", true}, {"--json", false}},
      CmdState},
     {"edit", "edit FILE [OPTIONS]       edit the rules in the library's dialogs",
      "Usage: maskschedule edit FILE [--units UNITS] [--force]\n"
