@@ -233,10 +233,11 @@ class MaskScheduleIcsMissing : public MaskScheduleIcs {
   }
 };
 
-// The lines of simulate over days from a date, comments left out, sorted.
+// The lines of simulate over days from a date on plain wall time (each
+// calendar carries its own zone), comments left out, sorted.
 inline std::vector<std::string> SimulateLines(const std::string& file, const std::string& from,
                                               int days) {
-  Result r = Tool("simulate " + file + " --from " + from + " --days " + std::to_string(days));
+  Result r = Tool("simulate " + file + " --tz none --from " + from + " --days " + std::to_string(days));
   EXPECT_EQ(0, r.code) << r.err;
   std::vector<std::string> lines;
   std::istringstream in(r.out);
