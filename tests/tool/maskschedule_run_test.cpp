@@ -275,4 +275,311 @@ TEST_F(MaskScheduleRun, SwitchesAsSimulateSaysThroughACommandAndTheBroker) {
   }
 }
 
+
+// Unit 1's view 0 on (or off) from midnight every day: whatever the clock
+// says, the state is that value.
+std::vector<std::string> AllDay(bool on) {
+  return {Rule("00:00:00", kEveryDay, "[{\"id\": 1, \"name\": \"Gate\"}]",
+               on ? "[1,0,0,0,0]" : "[0,0,0,0,0]")};
+}
+
+// A file put in place of another by a rename, as 'edit' and 'import' do.
+void ReplaceByRename(const fs::path& from, const fs::path& to) {
+  const fs::path temporary = to.string() + ".new";
+  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing);
+  fs::rename(temporary, to);
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A new schedule put in place by a rename, a damaged one (refused, the old
+// one stays), SIGHUP; each step converges on the state of the schedule in
+// force.
+TEST_F(MaskScheduleRun, ReloadsOnReplaceAndSighupAndRefusesADamagedFile) {
+  const fs::path folder = Folder("reload");
+  MakeSchedule(folder, "on.kws", AllDay(true));
+  MakeSchedule(folder, "off.kws", AllDay(false));
+  Write(folder / "damaged.kws", "not a schedule file at all");
+  fs::copy_file(folder / "on.kws", folder / "site.kws");
+  Service service(folder, {(folder / "site.kws").string(), "--exec",
+                           Recorder(folder) + " {id} {view} {value}"});
+  ASSERT_TRUE(WaitFor([&] { return Read(folder / "runs.txt") == "1|0|on|0=on\n"; }))
+      << service.Log();
+
+  struct Step {
+    const char* what;
+    const char* file;  // put in place by a rename; null: SIGHUP
+    const char* runs;  // all runs so far
+    const char* log;   // the log line's text, and how often it is there by now
+    size_t times;
+  } steps[] = {
+      {"replaced", "off.kws", "1|0|on|0=on\n1|0|off|0=off\n", "reloaded (file replaced)", 1},
+      {"damaged", "damaged.kws", "1|0|on|0=on\n1|0|off|0=off\n", "refused", 1},
+      {"SIGHUP on the damaged file", nullptr, "1|0|on|0=on\n1|0|off|0=off\n", "refused", 2},
+      {"replaced again", "on.kws", "1|0|on|0=on\n1|0|off|0=off\n1|0|on|0=on\n",
+       "reloaded (file replaced)", 2},
+      {"SIGHUP", nullptr, "1|0|on|0=on\n1|0|off|0=off\n1|0|on|0=on\n", "reloaded (SIGHUP)", 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.file)
+      ReplaceByRename(folder / step.file, folder / "site.kws");
+    else
+      service.Signal(SIGHUP);
+    EXPECT_TRUE(WaitFor([&] { return Occurrences(service.Log(), step.log) == step.times; }))
+        << service.Log();
+    EXPECT_TRUE(WaitFor([&] { return Read(folder / "runs.txt") == step.runs; }))
+        << Read(folder / "runs.txt");
+  }
+  EXPECT_TRUE(service.Running());
+  EXPECT_EQ(0, service.Stop(SIGINT));
+}
+
+// The faults of a broker: each case ends with the broker holding the
+// state (retained), and the service still running.
+TEST_F(MaskScheduleRun, CatchesUpWithTheBroker) {
+  const std::vector<std::string> kCases = {"down at start", "restarted", "wrong password", "TLS"};
+  for (const std::string& c : kCases) {
+    SCOPED_TRACE(c);
+    const fs::path folder = Folder("broker-" + std::to_string(&c - &kCases[0]));
+    MakeSchedule(folder, "on.kws", AllDay(true));
+    MakeSchedule(folder, "off.kws", AllDay(false));
+    fs::copy_file(folder / "on.kws", folder / "site.kws");
+    Broker broker(folder / "broker", FreePort());
+    std::vector<std::string> args = {(folder / "site.kws").string(), "--mqtt", broker.Url(),
+                                     "--topic-prefix", "site", "--exec",
+                                     Recorder(folder) + " {id} {view} {value}"};
+    std::string config = "allow_anonymous true\n";
+    std::string subscriberOptions;
+    if (c == "wrong password") {
+      ASSERT_EQ(0, kwtest::Shell("mosquitto_passwd -c -b '" + (folder / "passwords").string() +
+                                 "' camera right >/dev/null 2>&1"));
+      config = "allow_anonymous true\npassword_file " + (folder / "passwords").string() + "\n";
+      // Anonymous clients may read; the service must log in.
+      Write(folder / "acl", "topic read #\nuser camera\ntopic readwrite #\n");
+      config += "acl_file " + (folder / "acl").string() + "\n";
+      Write(folder / "credentials", "camera\nwrong\n");
+      args.insert(args.end(), {"--credentials", (folder / "credentials").string()});
+    }
+    if (c == "TLS") {
+      const std::string d = "'" + folder.string() + "/";
+      const std::string make =
+          "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=test-ca -keyout " + d +
+          "ca.key' -out " + d + "ca.crt' && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 "
+          "-keyout " + d + "server.key' -out " + d + "server.csr' && printf 'subjectAltName=IP:127.0.0.1' >" + d +
+          "ext' && openssl x509 -req -in " + d + "server.csr' -CA " + d + "ca.crt' -CAkey " + d +
+          "ca.key' -CAcreateserial -days 2 -extfile " + d + "ext' -out " + d + "server.crt' && "
+          // mosquitto started as root reads them as its own user.
+          "chmod a+r " + d + "server.key' " + d + "server.crt' " + d + "ca.crt'";
+      ASSERT_EQ(0, kwtest::Shell("(" + make + ") >'" + folder.string() + "/openssl.log' 2>&1"))
+          << Read(folder / "openssl.log");
+      config += "cafile " + (folder / "ca.crt").string() + "\ncertfile " +
+                (folder / "server.crt").string() + "\nkeyfile " + (folder / "server.key").string() +
+                "\n";
+      args.insert(args.end(), {"--tls-ca", (folder / "ca.crt").string()});
+      subscriberOptions = "--cafile '" + (folder / "ca.crt").string() + "'";
+    }
+    if (c != "down at start") ASSERT_TRUE(broker.Start(config));
+    Service service(folder, args);
+    auto retained = [&](const char* topic) {
+      return kwtest::Retained(folder, broker.Port(), topic, subscriberOptions);
+    };
+    // The command switches whatever the broker does.
+    EXPECT_TRUE(WaitFor([&] { return Read(folder / "runs.txt") == "1|0|on|0=on\n"; }))
+        << service.Log();
+    if (c == "down at start") {
+      ASSERT_TRUE(broker.Start(config));
+    } else if (c == "restarted") {
+      ASSERT_TRUE(WaitFor([&] { return retained("site/1/0") == "on"; })) << service.Log();
+      broker.Stop();
+      // A switch while the broker is away.
+      ReplaceByRename(folder / "off.kws", folder / "site.kws");
+      EXPECT_TRUE(WaitFor([&] { return Read(folder / "runs.txt").find("1|0|off") != std::string::npos; }));
+      ASSERT_TRUE(broker.Start(config));
+      EXPECT_TRUE(WaitFor([&] { return retained("site/1/0") == "off"; }, 60)) << service.Log();
+    } else if (c == "wrong password") {
+      EXPECT_TRUE(WaitFor([&] { return service.Logged("refused the connection"); }))
+          << service.Log();
+      EXPECT_TRUE(service.Logged("<3>")) << service.Log();
+      EXPECT_EQ("", retained("site/1/0"));
+      // The service keeps trying: once the broker takes its password, it is in.
+      ASSERT_EQ(0, kwtest::Shell("mosquitto_passwd -b '" + (folder / "passwords").string() +
+                                 "' camera wrong >/dev/null 2>&1"));
+      broker.Signal(SIGHUP);
+    }
+    if (c != "restarted")
+      EXPECT_TRUE(WaitFor([&] { return retained("site/1/0") == "on"; }, 60)) << service.Log();
+    EXPECT_EQ("online", retained("site/status"));
+    EXPECT_TRUE(service.Running());
+    EXPECT_EQ(0, service.Stop());
+    EXPECT_EQ("offline", retained("site/status"));
+  }
+}
+
+std::string Sha256(const fs::path& file) {
+  return Read(file).empty() ? std::string()
+                            : kwtest::RunIn(file.parent_path(), "sha256sum '" + file.string() + "'")
+                                  .out.substr(0, 64);
+}
+
+// What a service reports on P/schedule, as JSON.
+nlohmann::json Report(const fs::path& folder, int port, const std::string& prefix) {
+  const std::string text = kwtest::Retained(folder, port, prefix + "/schedule");
+  return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
+}
+
+bool Reports(const fs::path& folder, int port, const std::string& prefix, const std::string& sha,
+             bool refused) {
+  const nlohmann::json report = Report(folder, port, prefix);
+  return report.is_object() && report.value("sha256", "") == sha &&
+         report.contains("refused") == refused;
+}
+
+// Three recorders take their schedule from one topic: a publish moves them
+// all, one that was stopped meanwhile takes it when it starts, garbage is
+// refused by all.
+TEST_F(MaskScheduleRun, AFleetFollowsOnePublish) {
+  const fs::path folder = Folder("fleet");
+  MakeSchedule(folder, "on.kws", AllDay(true));
+  MakeSchedule(folder, "off.kws", AllDay(false));
+  Broker broker(folder / "broker", FreePort());
+  ASSERT_TRUE(broker.Start());
+  std::vector<std::unique_ptr<Service>> services(3);
+  auto start = [&](int i) {
+    const fs::path own = folder / ("r" + std::to_string(i));
+    fs::create_directories(own);
+    services[i].reset(new Service(own, {(own / "site.kws").string(), "--mqtt", broker.Url(),
+                                        "--topic-prefix", "r" + std::to_string(i),
+                                        "--schedule-topic", "site/schedule"}));
+  };
+  for (int i = 0; i < 3; ++i) {
+    fs::create_directories(folder / ("r" + std::to_string(i)));
+    fs::copy_file(folder / "on.kws", folder / ("r" + std::to_string(i)) / "site.kws");
+    start(i);
+  }
+  const std::string on = Sha256(folder / "on.kws"), off = Sha256(folder / "off.kws");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(WaitFor([&] { return Reports(folder, broker.Port(), "r" + std::to_string(i), on, false); }))
+        << services[i]->Log();
+
+  EXPECT_EQ(0, services[2]->Stop());
+  Result published = Tool(folder, "publish off.kws --mqtt " + broker.Url() + " --topic site/schedule");
+  ASSERT_EQ(0, published.code) << published.err;
+  EXPECT_NE(std::string::npos, published.out.find(off)) << published.out;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(WaitFor([&] { return Reports(folder, broker.Port(), "r" + std::to_string(i), off, false); }))
+        << services[i]->Log();
+    EXPECT_EQ(Read(folder / "off.kws"), Read(folder / ("r" + std::to_string(i)) / "site.kws"));
+  }
+  start(2);
+  EXPECT_TRUE(WaitFor([&] { return Reports(folder, broker.Port(), "r2", off, false); }))
+      << services[2]->Log();
+  EXPECT_EQ(Read(folder / "off.kws"), Read(folder / "r2" / "site.kws"));
+
+  ASSERT_EQ(0, kwtest::Shell("mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker.Port()) +
+                             " -r -q 1 -t site/schedule -m 'not a schedule'"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(WaitFor([&] { return Reports(folder, broker.Port(), "r" + std::to_string(i), off, true); }))
+        << services[i]->Log();
+    EXPECT_EQ(Read(folder / "off.kws"), Read(folder / ("r" + std::to_string(i)) / "site.kws"));
+    EXPECT_EQ(0, services[i]->Stop());
+  }
+}
+
+// With --schedule-key only schedules signed by that key are taken.
+TEST_F(MaskScheduleRun, TakesOnlySchedulesSignedByItsKey) {
+  const fs::path folder = Folder("signed");
+  MakeSchedule(folder, "on.kws", AllDay(true));
+  MakeSchedule(folder, "off.kws", AllDay(false));
+  for (const char* key : {"operator", "intruder"}) {
+    Result r = Tool(folder, std::string("keygen ") + key + ".key");
+    ASSERT_EQ(0, r.code) << r.err;
+  }
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
+            fs::status(folder / "operator.key").permissions());
+  Broker broker(folder / "broker", FreePort());
+  ASSERT_TRUE(broker.Start());
+  fs::copy_file(folder / "on.kws", folder / "site.kws");
+  Service service(folder, {(folder / "site.kws").string(), "--mqtt", broker.Url(),
+                           "--topic-prefix", "r", "--schedule-topic", "site/schedule",
+                           "--schedule-key", (folder / "operator.key.pub").string()});
+  const std::string on = Sha256(folder / "on.kws"), off = Sha256(folder / "off.kws");
+  ASSERT_TRUE(WaitFor([&] { return Reports(folder, broker.Port(), "r", on, false); }))
+      << service.Log();
+  const std::string pub = "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker.Port()) +
+                          " -r -q 1 -t site/schedule ";
+  const std::string publish = "publish off.kws --mqtt " + broker.Url() + " --topic site/schedule";
+  struct Case {
+    const char* what;
+    std::string command;  // a shell command in the folder
+  } cases[] = {
+      {"unsigned", "'" + Program() + "' " + publish},
+      {"another key", "'" + Program() + "' " + publish + " --sign intruder.key"},
+      // The operator's signature, then one byte of the schedule changed.
+      {"a byte changed", "'" + Program() + "' publish off.kws --mqtt " + broker.Url() +
+                         " --topic staging --sign operator.key >/dev/null && "
+                         "mosquitto_sub -h 127.0.0.1 -p " + std::to_string(broker.Port()) +
+                         " -t staging -C 1 -W 3 -N > signed.bin && "
+                         "printf 'X' | dd of=signed.bin bs=1 seek=100 conv=notrunc 2>/dev/null && " +
+                         pub + "-f signed.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t refusals = Occurrences(service.Log(), "schedule from the broker refused");
+    ASSERT_EQ(0, kwtest::Shell("cd '" + folder.string() + "' && " + c.command + " >/dev/null"));
+    EXPECT_TRUE(WaitFor([&] {
+      return Occurrences(service.Log(), "schedule from the broker refused") > refusals;
+    })) << service.Log();
+    EXPECT_TRUE(WaitFor([&] { return Reports(folder, broker.Port(), "r", on, true); }))
+        << Report(folder, broker.Port(), "r");
+    EXPECT_EQ(Read(folder / "on.kws"), Read(folder / "site.kws"));
+  }
+  Result signedPublish = Tool(folder, publish + " --sign operator.key");
+  ASSERT_EQ(0, signedPublish.code) << signedPublish.err;
+  EXPECT_TRUE(WaitFor([&] { return Reports(folder, broker.Port(), "r", off, false); }))
+      << service.Log();
+  EXPECT_EQ(Read(folder / "off.kws"), Read(folder / "site.kws"));
+  EXPECT_EQ(0, service.Stop());
+}
+
+// A command that hangs is killed after 10 s while the other units' go on;
+// a failing one is logged; names with blanks and quotes arrive as one
+// argument each; one unit's runs keep their order.
+TEST_F(MaskScheduleRun, CommandsThatHangOrFailDoNotStopTheOthers) {
+  const fs::path folder = Folder("commands");
+  MakeSchedule(folder, "site.kws",
+               {Rule("00:00:00", kEveryDay,
+                     R"([{"id": 1, "name": "Gate \"A\" x"}, {"id": 2, "name": "Yard 'east'"}])",
+                     "[1,1,0,0,0]", "[1,1,0,0,0]")});
+  const fs::path script = folder / "command.sh";
+  Write(script, "#!/bin/sh\n" + Read(Recorder(folder)).substr(10) +
+                    "[ \"$1\" = 1 ] && [ \"$3\" = 0 ] && exec sleep 600\n"
+                    "[ \"$1\" = 2 ] && exit 3\nexit 0\n");
+  fs::permissions(script, fs::perms::owner_all);
+  Service service(folder, {(folder / "site.kws").string(), "--exec",
+                           script.string() + " {id} {name} {view} {value}"});
+  const std::string hung = "1|Gate \"A\" x|0|on|0=on 1=on\n";
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string runs = Read(folder / "runs.txt");
+    return runs.find(hung) != std::string::npos &&
+           runs.find("2|Yard 'east'|0|on|0=on 1=on\n") < runs.find("2|Yard 'east'|1|on|") &&
+           runs.find("2|Yard 'east'|1|on|0=on 1=on\n") != std::string::npos;
+  })) << service.Log();
+  // Unit 1's second run waits for its first, which hangs.
+  EXPECT_EQ(std::string::npos, Read(folder / "runs.txt").find("1|Gate \"A\" x|1|"));
+  EXPECT_TRUE(WaitFor([&] { return service.Logged("exited with status 3"); })) << service.Log();
+  EXPECT_TRUE(service.Logged("<3>command for unit 2 Yard 'east' view 0 on: ")) << service.Log();
+  EXPECT_TRUE(WaitFor([&] { return service.Logged("still running after 10 s, killed"); }, 60))
+      << service.Log();
+  EXPECT_TRUE(WaitFor([&] {
+    return Read(folder / "runs.txt").find("1|Gate \"A\" x|1|on|0=on 1=on\n") != std::string::npos;
+  })) << service.Log();
+  EXPECT_TRUE(service.Running());
+  EXPECT_EQ(0, service.Stop());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -98,10 +99,12 @@ MqttSink::MqttSink(MqttSettings settings, std::string prefix, std::string schedu
 }
 
 MqttSink::~MqttSink() {
-  if (m_mosq) {
-    mosquitto_loop_stop(m_mosq, true);
-    mosquitto_destroy(m_mosq);
+  if (m_thread.joinable()) {
+    m_stopping = true;
+    m_published.notify_all();
+    m_thread.join();
   }
+  if (m_mosq) mosquitto_destroy(m_mosq);
   for (int fd : m_wake)
     if (fd >= 0) close(fd);
 }
@@ -130,22 +133,45 @@ bool MqttSink::Start() {
       return false;
     }
   }
-  mosquitto_reconnect_delay_set(m_mosq, 1, 30, true);
+  mosquitto_threaded_set(m_mosq, true);
   LogInfo(Format("mqtt: connecting to %s port %d%s", m_settings.host.c_str(), m_settings.port,
                  m_settings.caFile.empty() ? "" : " (TLS)"));
-  const int rc =
-      mosquitto_connect_async(m_mosq, m_settings.host.c_str(), m_settings.port, kKeepAliveSeconds);
-  if (rc != MOSQ_ERR_SUCCESS)
-    LogWarning(Format("mqtt: broker %s port %d not reachable: %s; retrying",
-                      m_settings.host.c_str(), m_settings.port,
-                      rc == MOSQ_ERR_ERRNO ? strerror(errno) : mosquitto_strerror(rc)));
-  // The connection thread retries from here on, whatever the first attempt
-  // gave.
-  if (mosquitto_loop_start(m_mosq) != MOSQ_ERR_SUCCESS) {
-    LogError("mqtt: cannot start the connection thread");
-    return false;
-  }
+  m_thread = std::thread([this] { Loop(); });
   return true;
+}
+
+bool MqttSink::Pause(int seconds) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_published.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stopping.load(); });
+  return !m_stopping;
+}
+
+void MqttSink::Loop() {
+  const int kFirstDelay = 1, kLongestDelay = 30;
+  int delay = kFirstDelay;
+  bool first = true;
+  bool unreachableLogged = false;
+  while (!m_stopping) {
+    int rc = first ? mosquitto_connect(m_mosq, m_settings.host.c_str(), m_settings.port,
+                                       kKeepAliveSeconds)
+                   : mosquitto_reconnect(m_mosq);
+    if (rc == MOSQ_ERR_SUCCESS) {
+      first = false;
+      unreachableLogged = false;
+      // Runs until the connection fails, is refused or Stop disconnects.
+      while (rc == MOSQ_ERR_SUCCESS && !m_stopping) rc = mosquitto_loop(m_mosq, 1000, 1);
+      if (m_stopping) break;
+    } else if (!unreachableLogged) {
+      LogWarning(Format("mqtt: broker %s port %d not reachable: %s; retrying",
+                        m_settings.host.c_str(), m_settings.port,
+                        rc == MOSQ_ERR_ERRNO ? strerror(errno) : mosquitto_strerror(rc)));
+      unreachableLogged = true;
+    }
+    // A connection that was up starts the delays again.
+    if (m_everConnected.exchange(false)) delay = kFirstDelay;
+    if (!Pause(delay)) break;
+    delay = std::min(delay * 2, kLongestDelay);
+  }
 }
 
 void MqttSink::Stop() {
@@ -158,9 +184,11 @@ void MqttSink::Stop() {
     m_lastMid = mid;
     m_published.wait_for(lock, std::chrono::seconds(2), [this] { return m_lastAcked; });
   }
+  m_stopping = true;
+  m_published.notify_all();
   lock.unlock();
   mosquitto_disconnect(m_mosq);
-  mosquitto_loop_stop(m_mosq, false);
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void MqttSink::Publish(const std::string& topic, const std::string& payload, int* mid) {
@@ -219,6 +247,7 @@ void MqttSink::PublishDiscovery(int id, const std::string& name, int view) {
 void MqttSink::Connected() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_connected = true;
+  m_everConnected = true;
   m_refusedLogged = false;
   Publish(m_prefix + "/status", "online");
   for (const auto& entry : m_values) {

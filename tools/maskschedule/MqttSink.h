@@ -12,18 +12,21 @@
 // With --schedule-topic T the service subscribes to T (QoS 1); each message
 // is handed to the service's loop (TakeSchedules, woken through WakeFd).
 //
-// One thread of libmosquitto owns the connection: it connects, reconnects
-// with a growing delay (1 s to 30 s) after any loss or refusal, and on every
+// One thread of the sink owns the connection: it connects, reconnects with a
+// growing delay (1 s, doubling to 30 s) after any failure, loss or refusal,
+// and on every
 // connection publishes "online", every view's value and the schedule report,
 // so a restarted broker loses nothing. Deliver may be called while the broker
 // is away: the value is kept and sent on connection.
 #ifndef MASKSCHEDULE_MQTT_SINK_H
 #define MASKSCHEDULE_MQTT_SINK_H
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SwitchSink.h"
@@ -82,6 +85,9 @@ class MqttSink : public SwitchSink {
   static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
   static void OnPublish(mosquitto*, void* self, int mid);
   void Connected();
+  void Loop();
+  // Waits up to seconds unless Stop comes first; false when stopping.
+  bool Pause(int seconds);
   void Publish(const std::string& topic, const std::string& payload, int* mid = nullptr);
   void PublishDiscovery(int id, const std::string& name, int view);
 
@@ -91,9 +97,12 @@ class MqttSink : public SwitchSink {
   bool m_haDiscovery;
   mosquitto* m_mosq = nullptr;
   int m_wake[2] = {-1, -1};
+  std::thread m_thread;
+  std::atomic<bool> m_stopping{false};
+  std::atomic<bool> m_everConnected{false};
 
   std::mutex m_mutex;  // everything below; the connection thread shares it
-  std::condition_variable m_published;
+  std::condition_variable m_published;  // also wakes a Pause at Stop
   std::map<std::pair<int, int>, bool> m_values;  // unit, view -> on
   std::map<int, std::string> m_names;
   std::string m_report;
