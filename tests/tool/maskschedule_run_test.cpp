@@ -3,6 +3,8 @@
 // 127.0.0.1, real commands. What it delivers is compared with what
 // 'simulate' and 'state' say of the same schedule.
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -89,12 +91,12 @@ std::vector<std::string> Lines(const std::string& text) {
 class Service {
  public:
   Service(const fs::path& folder, const std::vector<std::string>& args,
-          const std::string& faketime = std::string())
+          const std::string& faketime = std::string(), std::vector<std::string> env = {})
       : m_log(folder / "service.log") {
     std::vector<std::string> argv = {Program(), "run"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env;
-    if (!faketime.empty()) env = {"LD_PRELOAD=" KW_LIBFAKETIME, "FAKETIME=" + faketime};
+    if (!faketime.empty())
+      env.insert(env.end(), {"LD_PRELOAD=" KW_LIBFAKETIME, "FAKETIME=" + faketime});
     m_process.Start(argv, folder / "service.out", m_log, env);
   }
   std::string Log() const { return Read(m_log); }
@@ -580,6 +582,60 @@ TEST_F(MaskScheduleRun, CommandsThatHangOrFailDoNotStopTheOthers) {
   })) << service.Log();
   EXPECT_TRUE(service.Running());
   EXPECT_EQ(0, service.Stop());
+}
+
+
+// As systemd runs it: the settings from a config file (credentials from
+// the folder systemd loads them to), READY=1 and WATCHDOG=1 sent to the
+// socket NOTIFY_SOCKET names, and a unit file whose sandbox systemd rates
+// as exposed little.
+TEST_F(MaskScheduleRun, RunsAsASystemdService) {
+  const fs::path folder = Folder("systemd");
+  MakeSchedule(folder, "site.kws", AllDay(true));
+  Broker broker(folder / "broker", FreePort());
+  ASSERT_EQ(0, kwtest::Shell("mosquitto_passwd -c -b '" + (folder / "passwords").string() +
+                             "' camera secret >/dev/null 2>&1"));
+  Write(folder / "acl", "topic read #\nuser camera\ntopic readwrite #\n");
+  ASSERT_TRUE(broker.Start("allow_anonymous true\npassword_file " + (folder / "passwords").string() +
+                           "\nacl_file " + (folder / "acl").string() + "\n"));
+  fs::create_directories(folder / "credentials");
+  Write(folder / "credentials" / "mqtt", "camera\nsecret\n");
+  Write(folder / "site.conf", "# the site\nschedule = " + (folder / "site.kws").string() +
+                                  "\nexec = " + Recorder(folder) + " {id} {view} {value}\n"
+                                  "mqtt = " + broker.Url() + "\ntopic-prefix = site\n"
+                                  "credentials = $CREDENTIALS_DIRECTORY/mqtt\n");
+
+  const fs::path socketPath = folder / "notify.socket";
+  const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+  Service service(folder, {"--config", (folder / "site.conf").string()}, "",
+                  {"NOTIFY_SOCKET=" + socketPath.string(), "WATCHDOG_USEC=1000000",
+                   "CREDENTIALS_DIRECTORY=" + (folder / "credentials").string()});
+  std::set<std::string> told;
+  EXPECT_TRUE(WaitFor([&] {
+    char buffer[256];
+    const ssize_t n = recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+    if (n > 0) told.insert(std::string(buffer, (size_t)n));
+    return told.count("READY=1") && told.count("WATCHDOG=1");
+  })) << service.Log();
+  EXPECT_TRUE(WaitFor([&] { return Read(folder / "runs.txt") == "1|0|on|0=on\n"; }))
+      << service.Log();
+  EXPECT_TRUE(WaitFor([&] { return kwtest::Retained(folder, broker.Port(), "site/1/0") == "on"; }))
+      << service.Log();
+  EXPECT_EQ(0, service.Stop());
+  close(fd);
+
+  const fs::path unit = kWork / "prefix" / "lib" / "systemd" / "system" / "maskschedule-run@.service";
+  ASSERT_TRUE(fs::exists(unit));
+  if (kwtest::Shell("command -v systemd-analyze >/dev/null") == 0) {
+    // Exposure 0 (none) to 10 (unprotected); the unit gets 1.2 on Debian 12.
+    Result r = kwtest::RunIn(folder, "systemd-analyze security --offline=true --threshold=20 '" +
+                                         unit.string() + "'");
+    EXPECT_EQ(0, r.code) << r.out << r.err;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/signalfd.h>
 #include <time.h>
@@ -34,10 +35,21 @@ class RunOptions {
   bool Has(const char* option) const {
     return m_args.Has(option) || m_config.count(option + 2) != 0;
   }
+  // A config value may start with $CREDENTIALS_DIRECTORY, the folder where
+  // systemd puts the credentials it loads for the service (LoadCredential=).
   std::string Value(const char* option) const {
     if (m_args.Has(option)) return m_args.Value(option);
     auto it = m_config.find(option + 2);
-    return it == m_config.end() ? std::string() : it->second;
+    if (it == m_config.end()) return std::string();
+    static const std::string kCredentials = "$CREDENTIALS_DIRECTORY";
+    if (it->second.compare(0, kCredentials.size(), kCredentials) == 0) {
+      const char* folder = getenv("CREDENTIALS_DIRECTORY");
+      if (!folder || !*folder)
+        Fail(kExitUsage, "--config: " + it->first + " names $CREDENTIALS_DIRECTORY, which is not "
+                         "set (systemd sets it with LoadCredential=)");
+      return folder + it->second.substr(kCredentials.size());
+    }
+    return it->second;
   }
   bool Flag(const char* option) const {
     if (m_args.Has(option)) return true;
