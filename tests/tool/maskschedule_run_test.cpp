@@ -638,4 +638,39 @@ TEST_F(MaskScheduleRun, RunsAsASystemdService) {
   }
 }
 
+
+// What the commands refuse before anything runs, with the exit codes of
+// 'maskschedule --help'.
+TEST_F(MaskScheduleRun, RefusesWhatItCannotRun) {
+  const fs::path folder = Folder("refused");
+  MakeSchedule(folder, "site.kws", AllDay(true));
+  Write(folder / "damaged.kws", "not a schedule");
+  Write(folder / "exists.key", "");
+  const std::string noBroker = "mqtt://127.0.0.1:" + std::to_string(FreePort());
+  struct Case {
+    std::string args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"run missing.kws", 3, "cannot open missing.kws"},
+      {"run damaged.kws", 1, "no schedule to run"},
+      {"run site.kws --mqtt http://broker", 2, "--mqtt takes mqtt://HOST[:PORT]"},
+      {"run site.kws --topic-prefix x", 2, "--topic-prefix goes with --mqtt"},
+      {"run site.kws --mqtt " + noBroker + " --schedule-key exists.key", 2,
+       "--schedule-key goes with --schedule-topic"},
+      {"run site.kws --exec ' '", 2, "--exec needs a program"},
+      {"run site.kws --config missing.conf", 3, "cannot open missing.conf"},
+      {"publish damaged.kws --mqtt " + noBroker + " --topic t", 1, "damaged.kws: "},
+      {"publish site.kws --mqtt " + noBroker + " --topic t", 3, "cannot reach the broker"},
+      {"publish site.kws --mqtt " + noBroker, 2, "publish needs --topic T"},
+      {"keygen exists.key", 3, "exists.key exists already"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = Tool(folder, c.args);
+    EXPECT_EQ(c.code, r.code) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.says)) << r.err;
+  }
+}
+
 }  // namespace

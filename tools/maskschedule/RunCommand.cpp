@@ -180,10 +180,10 @@ int CmdRun(const CommandArgs& args) {
   if (exec) service.AddSink(exec.get());
   if (mqtt) service.AddSink(mqtt.get());
   std::string refused;
-  if (!service.Start(LocalNow())) {
+  int failure = kExitOk;
+  if (!service.Start(LocalNow(), &failure)) {
     // A recorder of a fleet may start before its first schedule arrives.
-    if (scheduleTopic.empty())
-      Fail(kExitInvalid, "no schedule to run (" + path + ")");
+    if (scheduleTopic.empty()) Fail(failure, "no schedule to run (" + path + ")");
     LogWarning("no schedule in force until one comes from the broker");
   }
   if (mqtt) {

@@ -46,9 +46,11 @@ RunService::RunService(std::string path, UnitNames names)
 
 RunService::~RunService() = default;
 
-bool RunService::Start(const SYSTEMTIME& now) {
+bool RunService::Start(const SYSTEMTIME& now, int* code) {
   std::string why;
-  return Load(now, "loaded", true, &why);
+  const bool loaded = Load(now, "loaded", true, &why);
+  *code = loaded ? kExitOk : m_failureCode;
+  return loaded;
 }
 
 bool RunService::Reload(const SYSTEMTIME& now, const char* reason, bool force, std::string* why) {
@@ -64,11 +66,13 @@ bool RunService::Load(const SYSTEMTIME& now, const char* what, bool force, std::
     d = DiagnoseScheduleFile(m_path);
   } catch (const ToolError& e) {
     *why = e.message;
+    m_failureCode = e.code;
     LogWarning(Format("schedule %s refused: %s%s", m_path.c_str(), e.message.c_str(), keeping));
     return false;
   }
   if (!d.valid) {
     *why = d.problem;
+    m_failureCode = kExitInvalid;
     LogWarning(Format("schedule %s refused: %s%s", m_path.c_str(), d.problem.c_str(), keeping));
     return false;
   }
@@ -80,6 +84,7 @@ bool RunService::Load(const SYSTEMTIME& now, const char* what, bool force, std::
   next->quiet = true;
   if (!next->Load(m_path.c_str()) || next->GetScheduleArray().GetSize() != d.completeRules) {
     *why = "the library could not load its rules (the file changed while it was read?)";
+    m_failureCode = kExitInvalid;
     LogWarning(Format("schedule %s refused: %s%s", m_path.c_str(), why->c_str(), keeping));
     return false;
   }

@@ -37,8 +37,9 @@ class RunService {
   void AddSink(SwitchSink* sink) { m_sinks.push_back(sink); }
 
   // Loads the file and delivers the state at now. False (with a log line)
-  // when the file cannot be read or is damaged; nothing is in force then.
-  bool Start(const SYSTEMTIME& now);
+  // when the file cannot be read (*code kExitIo) or is damaged (*code
+  // kExitInvalid); nothing is in force then.
+  bool Start(const SYSTEMTIME& now, int* code);
 
   // Loads the file again. A file that cannot be read or is damaged is
   // refused with a log line and the schedule in force stays (false, *why
@@ -57,6 +58,7 @@ class RunService {
  private:
   class Schedule;
   bool Load(const SYSTEMTIME& now, const char* what, bool force, std::string* why);
+  int m_failureCode = 0;  // the exit code of the last failed load
 
   std::string m_path;
   UnitNames m_names;

@@ -257,7 +257,7 @@ const Command kCommands[] = {
      "                      at most 3660 days in all\n",
      {{"--ics", true}, {"--like", true}, {"--from", true}, {"--to", true}},
      CmdHolidays},
-    {"run", "run FILE [OPTIONS]         the schedule as a service: switches through a command or MQTT",
+    {"run", "run FILE [OPTIONS]        the schedule as a service: switches through a command or MQTT",
      "Usage: maskschedule run FILE [--units UNITS] [--exec 'PROGRAM ARG...']\n"
      "         [--mqtt mqtt://HOST[:PORT]] [--topic-prefix P] [--credentials FILE]\n"
      "         [--tls-ca FILE] [--ha-discovery] [--schedule-topic T] [--schedule-key PUBFILE]\n"
@@ -320,7 +320,7 @@ const Command kCommands[] = {
      {{"--mqtt", true}, {"--topic", true}, {"--sign", true}, {"--credentials", true},
       {"--tls-ca", true}},
      CmdPublish},
-    {"keygen", "keygen KEYFILE             a key pair that signs schedules for a fleet",
+    {"keygen", "keygen KEYFILE            a key pair that signs schedules for a fleet",
      "Usage: maskschedule keygen KEYFILE\n"
      "\n"
      "Writes a new Ed25519 secret key to KEYFILE (readable by its owner only) and\n"
@@ -334,7 +334,8 @@ void PrintUsage(FILE* out) {
           "Usage: maskschedule COMMAND [ARGS]   (maskschedule COMMAND --help for details)\n"
           "\n"
           "Inspect, convert, check, simulate and edit MaskSchedule schedule files;\n"
-          "see them in a calendar program, and take holidays from a calendar.\n"
+          "see them in a calendar program, and take holidays from a calendar; run\n"
+          "one as a service that switches the cameras through a command or MQTT.\n"
           "\n"
           "Commands:\n");
   for (const Command& c : kCommands) fprintf(out, "  %s\n", c.summary);
