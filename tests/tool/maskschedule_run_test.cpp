@@ -603,7 +603,8 @@ TEST_F(MaskScheduleRun, RunsAsASystemdService) {
   Write(folder / "site.conf", "# the site\nschedule = " + (folder / "site.kws").string() +
                                   "\nexec = " + Recorder(folder) + " {id} {view} {value}\n"
                                   "mqtt = " + broker.Url() + "\ntopic-prefix = site\n"
-                                  "credentials = $CREDENTIALS_DIRECTORY/mqtt\n");
+                                  "credentials = $CREDENTIALS_DIRECTORY/mqtt\n"
+                                  "ha-discovery = yes\n");
 
   const fs::path socketPath = folder / "notify.socket";
   const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
@@ -625,6 +626,12 @@ TEST_F(MaskScheduleRun, RunsAsASystemdService) {
       << service.Log();
   EXPECT_TRUE(WaitFor([&] { return kwtest::Retained(folder, broker.Port(), "site/1/0") == "on"; }))
       << service.Log();
+  // Home Assistant finds a binary sensor for the view.
+  const nlohmann::json discovery = nlohmann::json::parse(
+      kwtest::Retained(folder, broker.Port(), "homeassistant/binary_sensor/site/1_0/config"),
+      nullptr, false);
+  EXPECT_EQ("site/1/0", discovery.value("state_topic", "")) << discovery;
+  EXPECT_EQ("site/status", discovery.value("availability_topic", "")) << discovery;
   EXPECT_EQ(0, service.Stop());
   close(fd);
 
