@@ -179,10 +179,8 @@ void MqttSink::Stop() {
   std::unique_lock<std::mutex> lock(m_mutex);
   if (m_connected) {
     int mid = -1;
-    m_lastAcked = false;
     Publish(m_prefix + "/status", "offline", &mid);
-    m_lastMid = mid;
-    m_published.wait_for(lock, std::chrono::seconds(2), [this] { return m_lastAcked; });
+    m_published.wait_for(lock, std::chrono::seconds(2), [&] { return m_ackedMid == mid; });
   }
   m_stopping = true;
   m_published.notify_all();
@@ -304,9 +302,6 @@ void MqttSink::OnMessage(mosquitto*, void* self, const mosquitto_message* messag
 
 void MqttSink::OnPublish(mosquitto*, void* self, int mid) {
   MqttSink* sink = static_cast<MqttSink*>(self);
-  std::lock_guard<std::mutex> lock(sink->m_mutex);
-  if (mid == sink->m_lastMid) {
-    sink->m_lastAcked = true;
-    sink->m_published.notify_all();
-  }
+  sink->m_ackedMid = mid;
+  sink->m_published.notify_all();
 }

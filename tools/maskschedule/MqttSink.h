@@ -109,8 +109,9 @@ class MqttSink : public SwitchSink {
   std::vector<std::string> m_schedules;
   bool m_connected = false;
   bool m_refusedLogged = false;
-  int m_lastMid = -1;
-  bool m_lastAcked = false;
+  // Set by the connection thread without the mutex, which a publish may be
+  // holding; Stop waits for its "offline" there.
+  std::atomic<int> m_ackedMid{-1};  // the message the broker took last
 };
 
 #endif  // MASKSCHEDULE_MQTT_SINK_H
