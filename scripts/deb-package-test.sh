@@ -87,6 +87,9 @@ done
 echo "== installed tools"
 /usr/bin/maskschedule --help >/dev/null || fail "maskschedule --help"
 /usr/bin/maskschedule-demo >"$work/demo.out" 2>&1 || { cat "$work/demo.out" >&2; fail "maskschedule-demo"; }
+# The schedule as a service: the command and its systemd unit.
+/usr/bin/maskschedule run --help >/dev/null || fail "maskschedule run --help"
+[ -f /usr/lib/systemd/system/maskschedule-run@.service ] || fail "no maskschedule-run@.service"
 lib=$(ldd /usr/bin/maskschedule | awk '/libMaskSchedule\.so/ {print $3}')
 [ "$(readlink -f "$lib")" = "$(readlink -f /usr/lib/libMaskSchedule.so.1)" ] \
   || fail "maskschedule does not use the installed library (it takes '$lib')"

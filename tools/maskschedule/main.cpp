@@ -1,4 +1,5 @@
-// maskschedule: inspect, convert, check, simulate and edit schedule files.
+// maskschedule: inspect, convert, check, simulate and edit schedule files,
+// and run one as a service.
 //
 // Each command is one row of the table below: its help, the options it takes
 // and its function. A new command is one more row and one more function;
@@ -12,6 +13,7 @@
 
 #include "CommandLine.h"
 #include "Ics.h"
+#include "Run.h"
 #include "Tool.h"
 #include "ToolPlatform.h"
 
@@ -290,6 +292,76 @@ const Command kCommands[] = {
      "                      at most 3660 days in all\n",
      {{"--ics", true}, {"--like", true}, {"--from", true}, {"--to", true}},
      CmdHolidays},
+    {"run", "run FILE [OPTIONS]        the schedule as a service: switches through a command or MQTT",
+     "Usage: maskschedule run FILE [--units UNITS] [--exec 'PROGRAM ARG...']\n"
+     "         [--mqtt mqtt://HOST[:PORT]] [--topic-prefix P] [--credentials FILE]\n"
+     "         [--tls-ca FILE] [--ha-discovery] [--schedule-topic T] [--schedule-key PUBFILE]\n"
+     "         [--schedule-max-bytes N] [--config CONF]\n"
+     "\n"
+     "Runs the library's engine on FILE on the real clock (the local time, once a\n"
+     "second) and delivers every switch. At start, and after every reload, each\n"
+     "view gets the value the last seven days' rules left (as 'state' shows it);\n"
+     "then each rule switches at its second. A view is delivered when its value\n"
+     "changes. Log lines go to standard error with journald's priority prefixes\n"
+     "(<6> events, <4> warnings, <3> errors). SIGTERM and SIGINT end the service\n"
+     "(exit 0); SIGHUP reloads FILE; so does replacing FILE ('edit' and 'import'\n"
+     "replace it by a rename). A damaged new FILE is refused, logged, and the\n"
+     "schedule in force stays.\n"
+     "\n"
+     "  --units UNITS    names for unit ids (\"ID NAME\" lines), replacing the\n"
+     "                   schedule's names\n"
+     "  --exec COMMAND   runs COMMAND for each changed view: split on blanks into a\n"
+     "                   program and its arguments (no shell, no quoting); {id},\n"
+     "                   {name}, {view} and {value} (on/off) are filled in inside\n"
+     "                   each word, so a name with blanks stays one argument. The\n"
+     "                   environment has MASK_UNIT_ID, MASK_UNIT_NAME and MASK_VIEWS\n"
+     "                   (\"0=on 3=off\"). Runs for one unit keep their order; a\n"
+     "                   program still running after 10 s is killed; a failure is\n"
+     "                   logged with its exit status\n"
+     "  --mqtt URL       publishes P/UNIT_ID/VIEW \"on\" or \"off\" (retained, QoS 1)\n"
+     "                   and P/status \"online\" (the will: \"offline\"); reconnects\n"
+     "                   with a growing delay and republishes everything then\n"
+     "  --topic-prefix P the topics' prefix (default: maskschedule)\n"
+     "  --credentials F  the broker's user (line 1) and password (line 2)\n"
+     "  --tls-ca FILE    TLS, the broker's certificate checked against FILE\n"
+     "  --ha-discovery   Home Assistant MQTT discovery: a binary sensor per unit\n"
+     "                   and view\n"
+     "  --schedule-topic T  takes the schedule from the retained message on T:\n"
+     "                   checked as 'check' does, written to FILE, loaded; the one\n"
+     "                   in force is reported on P/schedule (retained JSON:\n"
+     "                   sha256, rules, and refused with the reason after a\n"
+     "                   refusal)\n"
+     "  --schedule-key PUBFILE  only schedules signed by this key ('keygen',\n"
+     "                   'publish --sign')\n"
+     "  --schedule-max-bytes N  larger schedule messages are refused (default\n"
+     "                   67108864)\n"
+     "  --config CONF    settings from a file: \"KEY = VALUE\" lines, KEY an option's\n"
+     "                   name without -- (\"exec = notify-recorder {id} {value}\"),\n"
+     "                   or \"schedule = FILE\"; the command line wins\n"
+     "Linux only.\n",
+     {{"--config", true}, {"--units", true}, {"--exec", true}, {"--mqtt", true},
+      {"--topic-prefix", true}, {"--schedule-topic", true}, {"--schedule-key", true},
+      {"--schedule-max-bytes", true}, {"--credentials", true}, {"--tls-ca", true},
+      {"--ha-discovery", false}},
+     CmdRun},
+    {"publish", "publish FILE --mqtt URL --topic T [--sign KEYFILE]  a schedule for a fleet",
+     "Usage: maskschedule publish FILE --mqtt mqtt://HOST[:PORT] --topic T [--sign KEYFILE]\n"
+     "         [--credentials FILE] [--tls-ca FILE]\n"
+     "\n"
+     "Checks FILE as 'check' does and publishes its bytes as the retained message\n"
+     "of T (QoS 1), for every 'run --schedule-topic T' to take. With --sign, the\n"
+     "bytes are signed with the secret key of KEYFILE ('keygen'). Prints the\n"
+     "SHA-256 that the services then report on P/schedule. Linux only.\n",
+     {{"--mqtt", true}, {"--topic", true}, {"--sign", true}, {"--credentials", true},
+      {"--tls-ca", true}},
+     CmdPublish},
+    {"keygen", "keygen KEYFILE            a key pair that signs schedules for a fleet",
+     "Usage: maskschedule keygen KEYFILE\n"
+     "\n"
+     "Writes a new Ed25519 secret key to KEYFILE (readable by its owner only) and\n"
+     "its public key to KEYFILE.pub. Neither may exist. Linux only.\n",
+     {},
+     CmdKeygen},
 };
 
 void PrintUsage(FILE* out) {
@@ -297,7 +369,8 @@ void PrintUsage(FILE* out) {
           "Usage: maskschedule COMMAND [ARGS]   (maskschedule COMMAND --help for details)\n"
           "\n"
           "Inspect, convert, check, simulate and edit MaskSchedule schedule files;\n"
-          "see them in a calendar program, and take holidays from a calendar.\n"
+          "see them in a calendar program, and take holidays from a calendar; run\n"
+          "one as a service that switches the cameras through a command or MQTT.\n"
           "\n"
           "Commands:\n");
   for (const Command& c : kCommands) fprintf(out, "  %s\n", c.summary);
