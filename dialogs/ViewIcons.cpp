@@ -1,27 +1,49 @@
 #include "ViewIcons.h"
 
-#include <map>
-#include <mutex>
-
 #include "DialogIds.h"
 #include "KwModule.h"
+#include "KwPodArray.h"
+#include "KwSync.h"
 #include "KwWindowApi.h"
 
 namespace {
 
 // Holders of every icon the library loaded and has not deleted yet. Dialogs
-// run on their caller's thread, and two threads may each run one.
-std::mutex g_lock;
-std::map<HBITMAP, int>& Holders() {
-  static std::map<HBITMAP, int>* holders = new std::map<HBITMAP, int>();
-  return *holders;
+// run on their caller's thread, and two threads may each run one. A few
+// dozen icons at most are alive at once, so a table searched in order does.
+struct Holders {
+  HBITMAP hIcon;
+  int nHolders;
+};
+KwStaticLock g_lock;
+// Made at the first load, under the lock, and never freed: a dialog object
+// in static storage may release its icons after every static destructor.
+KwPodArray<Holders>* g_pHolders;
+
+// The record of icon, or null.
+Holders* Find(HBITMAP icon) {
+  if (!g_pHolders) return nullptr;
+  for (size_t i = 0; i < g_pHolders->Size(); ++i)
+    if ((*g_pHolders)[i].hIcon == icon) return &(*g_pHolders)[i];
+  return nullptr;
 }
 
 HBITMAP Load(int id) {
   HBITMAP icon = LoadBitmapA(g_hDllInstance, MAKEINTRESOURCEA(id));
   if (icon) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    ++Holders()[icon];
+    KwStaticLockHold hold(g_lock);
+    if (Holders* known = Find(icon)) {
+      ++known->nHolders;
+    } else {
+      if (!g_pHolders) g_pHolders = new (std::nothrow) KwPodArray<Holders>();
+      const Holders fresh = {icon, 1};
+      // Without memory to count it, the icon is not shown rather than
+      // deleted twice later.
+      if (!g_pHolders || !g_pHolders->Append(fresh)) {
+        DeleteObject(icon);
+        icon = nullptr;
+      }
+    }
   }
   return icon;
 }
@@ -37,12 +59,11 @@ void KwLoadViewIcons(KwViewIcons& icons) {
 }
 
 void KwShareViewIcons(const KwViewIcons& icons) {
-  std::lock_guard<std::mutex> hold(g_lock);
+  KwStaticLockHold hold(g_lock);
   for (const auto& row : icons)
     for (HBITMAP icon : row) {
       if (!icon) continue;
-      auto it = Holders().find(icon);
-      if (it != Holders().end()) ++it->second;
+      if (Holders* known = Find(icon)) ++known->nHolders;
     }
 }
 
@@ -52,10 +73,10 @@ void KwReleaseViewIcons(KwViewIcons& icons) {
       if (!icon) continue;
       bool last = false;
       {
-        std::lock_guard<std::mutex> hold(g_lock);
-        auto it = Holders().find(icon);
-        if (it != Holders().end() && --it->second == 0) {
-          Holders().erase(it);
+        KwStaticLockHold hold(g_lock);
+        Holders* known = Find(icon);
+        if (known && --known->nHolders == 0) {
+          g_pHolders->Remove((size_t)(known - g_pHolders->Data()));
           last = true;
         }
       }

@@ -6,8 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <string>
-
+#include "KwPodArray.h"
 #include "MaskSchedule.h"
 
 // Receiver of switch commands: (owner, command).
@@ -49,7 +48,7 @@ class CKwMaskScheduleEngine {
   // same bytes as Save would write. Internal to the library (the fuzzing
   // targets compile it in); no host reaches them.
   int LoadBytes(const void* data, size_t size, const char* name);
-  int SaveBytes(std::string* out);
+  int SaveBytes(KwPodArray<unsigned char>* out);
 
   // Schedule state at a moment (CKwMaskSchedule::GetState, SwitchToState).
   // Read only: no rule flag and no timer field changes.

@@ -6,12 +6,10 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <memory>
-#include <new>
-
 #include "DurableFile.h"
 #include "KwListNodes.h"
 #include "KwLogger.h"
+#include "KwPodArray.h"
 #include "MaskScheduleEngine.h"
 #include "ScheduleRecord.h"
 
@@ -43,7 +41,7 @@ bool AppendUnit(CKwMaskScheduleKwsArray& list, const unsigned char* p) {
   return true;
 }
 
-// Where Save's bytes go: the file (in large writes) or a string in memory.
+// Where Save's bytes go: the file (in large writes) or bytes in memory.
 // Reserve hands out room for the next record, written in place.
 class Sink {
  public:
@@ -58,14 +56,17 @@ class Sink {
 class FileSink : public Sink {
  public:
   // total: the bytes Save will write, so that a small schedule does not
-  // take a large buffer.
+  // take a large buffer. Ok() tells whether there was memory for it.
   FileSink(KwDurableFile& file, size_t total)
       : m_file(file), m_size(total < kBufferSize ? (total > kUnitSize ? total : kUnitSize) : kBufferSize),
-        m_buffer(new unsigned char[m_size]), m_used(0) {}
+        m_used(0) {
+    m_buffer.Reserve(m_size);
+  }
+  bool Ok() const { return m_buffer.Capacity() >= m_size; }
 
   unsigned char* Reserve(size_t n) override {
     if (m_size - m_used < n && !Finish()) return nullptr;
-    unsigned char* p = m_buffer.get() + m_used;
+    unsigned char* p = m_buffer.Data() + m_used;
     m_used += n;
     return p;
   }
@@ -73,36 +74,37 @@ class FileSink : public Sink {
     if (m_used == 0) return true;
     size_t n = m_used;
     m_used = 0;
-    return m_file.Write(m_buffer.get(), n) != 0;
+    return m_file.Write(m_buffer.Data(), n) != 0;
   }
 
  private:
   KwDurableFile& m_file;
   size_t m_size;
-  std::unique_ptr<unsigned char[]> m_buffer;
+  KwPodArray<unsigned char> m_buffer;
   size_t m_used;
 };
 
-// Writes the records straight into a string sized for all of them.
-class StringSink : public Sink {
+// Writes the records straight into bytes sized for all of them. Reserve
+// fails (null) only when there is no memory.
+class BytesSink : public Sink {
  public:
-  StringSink(std::string& out, size_t total) : m_out(out), m_used(0) {
-    m_out.clear();
-    m_out.resize(total);
+  BytesSink(KwPodArray<unsigned char>& out, size_t total) : m_out(out), m_used(0) {
+    m_out.Clear();
+    m_out.Reserve(total);
   }
   unsigned char* Reserve(size_t n) override {
-    if (m_out.size() - m_used < n) m_out.resize(m_used + n);  // not sized for it: grow
-    unsigned char* p = reinterpret_cast<unsigned char*>(&m_out[0]) + m_used;
+    if (m_out.Size() - m_used < n && !m_out.Resize(m_used + n)) return nullptr;
+    unsigned char* p = m_out.Data() + m_used;
     m_used += n;
     return p;
   }
   bool Finish() override {
-    m_out.resize(m_used);
+    m_out.Resize(m_used);  // never larger than what was reserved
     return true;
   }
 
  private:
-  std::string& m_out;
+  KwPodArray<unsigned char>& m_out;
   size_t m_used;
 };
 
@@ -185,7 +187,8 @@ class MemorySource : public Source {
 };
 
 // Hands out the source's records in place: from a buffer refilled in large
-// chunks, or straight from the source's bytes when it holds them all.
+// chunks, or straight from the source's bytes when it holds them all. Ok()
+// tells whether there was memory for the buffer.
 class Reader {
  public:
   explicit Reader(Source& source) : m_source(source), m_pos(0), m_end(0), m_bEof(false), m_bError(false) {
@@ -200,21 +203,22 @@ class Reader {
     const long long size = source.Size();
     m_size = size >= 0 && (unsigned long long)size < kBufferSize ? (size_t)size : kBufferSize;
     if (m_size < kHeaderSize + kCountSize) m_size = kHeaderSize + kCountSize;
-    m_buffer.reset(new unsigned char[m_size]);
-    m_data = m_buffer.get();
+    m_buffer.Reserve(m_size);
+    m_data = m_buffer.Data();
   }
+  bool Ok() const { return m_data != nullptr; }
 
   // The next n bytes (n <= 264), or null when the source ends before them or
   // cannot be read; the bytes that were there stay in Available().
   const unsigned char* Take(size_t n) {
     if (m_end - m_pos < n) {
       if (m_bEof || m_bError) return nullptr;
-      memmove(m_buffer.get(), m_buffer.get() + m_pos, m_end - m_pos);
+      memmove(m_buffer.Data(), m_buffer.Data() + m_pos, m_end - m_pos);
       m_end -= m_pos;
       m_pos = 0;
       while (m_end < n) {
         if (m_bEof || m_bError) return nullptr;
-        long long got = m_source.Read(m_buffer.get() + m_end, m_size - m_end);
+        long long got = m_source.Read(m_buffer.Data() + m_end, m_size - m_end);
         if (got < 0)
           m_bError = true;
         else if (got == 0)
@@ -233,7 +237,7 @@ class Reader {
 
  private:
   Source& m_source;
-  std::unique_ptr<unsigned char[]> m_buffer;
+  KwPodArray<unsigned char> m_buffer;
   const unsigned char* m_data;  // the buffer, or the source's own bytes
   size_t m_size = 0;            // of the buffer
   size_t m_pos;
@@ -254,6 +258,10 @@ int LoadRules(CKwMaskScheduleArray& rules, Source& source, const char* path, con
   bool partial = false;  // the last rule in the list is still being read
   try {
     Reader reader(source);
+    if (!reader.Ok()) {
+      CKwLogger::Log(0, KW_LOG_ERROR, reporter, kLoad, "C++ exception");  // no memory
+      return 0;
+    }
     const unsigned char* p = reader.Take(kHeaderSize);
     const unsigned char* header = p ? p : reader.Data();
     size_t headerBytes = p ? kHeaderSize : reader.Available();
@@ -366,6 +374,10 @@ int CKwMaskScheduleEngine::Save(const char* path) {
     bool ok = out.Open(path) != 0;
     if (ok) {
       FileSink sink(out, FileSize(m_arSchedule));
+      if (!sink.Ok()) {
+        CKwLogger::Log(0, KW_LOG_ERROR, this, kSave, "C++ exception");  // no memory
+        return 0;
+      }
       ok = WriteRules(m_arSchedule, sink) && out.Commit();
     }
     if (!ok) {
@@ -381,7 +393,7 @@ int CKwMaskScheduleEngine::Save(const char* path) {
   }
 }
 
-int CKwMaskScheduleEngine::SaveBytes(std::string* out) {
+int CKwMaskScheduleEngine::SaveBytes(KwPodArray<unsigned char>* out) {
   if (!out) return 0;
   const int count = m_arSchedule.GetSize();
   if (count > kMaxRules) {
@@ -391,8 +403,12 @@ int CKwMaskScheduleEngine::SaveBytes(std::string* out) {
     return 0;
   }
   try {
-    StringSink sink(*out, FileSize(m_arSchedule));
-    return WriteRules(m_arSchedule, sink) ? 1 : 0;
+    BytesSink sink(*out, FileSize(m_arSchedule));
+    if (!WriteRules(m_arSchedule, sink)) {
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kSave, "C++ exception");  // no memory
+      return 0;
+    }
+    return 1;
   } catch (...) {
     CKwLogger::Log(0, KW_LOG_ERROR, this, kSave, "C++ exception");
     return 0;

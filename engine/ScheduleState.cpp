@@ -11,10 +11,9 @@
 // evaluation.
 #include <string.h>
 
-#include <vector>
-
 #include "CivilDate.h"
 #include "KwLogger.h"
+#include "KwPodArray.h"
 #include "MaskScheduleEngine.h"
 #include "ScheduleRecord.h"
 #include "UnitIndex.h"
@@ -65,13 +64,13 @@ struct UnitRecord {
 
 struct StateResult {
   WindowDate dates[kWindowDates];  // [0] is now's date, [7] the window's first
-  std::vector<UnitRecord> records;
+  KwPodArray<UnitRecord> records;
 };
 
 // Works out the state at now (already checked). The records point into the
-// rule list: they are read before anything can change it. May throw
-// std::bad_alloc; the callers guard it.
-void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResult& result) {
+// rule list: they are read before anything can change it. False when memory
+// ran out (the records are then incomplete).
+bool ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResult& result) {
   WindowDate* dates = result.dates;
   for (int k = 0; k < kWindowDates; ++k) {
     SYSTEMTIME& date = dates[k].date;
@@ -93,8 +92,8 @@ void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResul
   }
 
   const int nowSec = KwSecondsOfDay(now);
-  std::vector<UnitRecord>& records = result.records;
-  records.clear();
+  KwPodArray<UnitRecord>& records = result.records;
+  records.Clear();
   KwUnitIndex index;  // unit identifier to record number + 1
 
   for (int i = 0; i < count; ++i) {
@@ -119,7 +118,9 @@ void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResul
       const CKwMaskScheduleKws& unit = ruleUnits.GetAt(u);
       uint32_t number = index.Find(unit.nId);
       if (!number) {
+        if (!records.ReserveOneMore()) return false;
         number = index.Add(unit.nId);
+        if (!number) return false;
         UnitRecord fresh;
         fresh.unit = &unit;
         for (int v = 0; v < KW_VIEW_COUNT; ++v) {
@@ -127,7 +128,7 @@ void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResul
           fresh.mask[v] = 0;
           fresh.moment[v] = -1;
         }
-        records.push_back(fresh);
+        records.Append(fresh);  // within capacity: cannot fail
       }
       UnitRecord& record = records[number - 1];
       for (int v = 0; v < KW_VIEW_COUNT; ++v) {
@@ -138,6 +139,7 @@ void ComputeState(CKwMaskScheduleArray& rules, const SYSTEMTIME& now, StateResul
       }
     }
   }
+  return true;
 }
 
 // The exported record of unit number i.
@@ -171,8 +173,11 @@ int CKwMaskScheduleEngine::GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_ST
       return -1;
     }
     StateResult result;
-    ComputeState(m_arSchedule, *now, result);
-    const int n = (int)result.records.size();
+    if (!ComputeState(m_arSchedule, *now, result)) {
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kGetState, "C++ exception");  // no memory
+      return -1;
+    }
+    const int n = (int)result.records.Size();
     for (int i = 0; i < n && i < capacity; ++i) WriteUnitState(result, (size_t)i, &states[i]);
     return n;
   } catch (...) {
@@ -184,13 +189,15 @@ int CKwMaskScheduleEngine::GetState(const SYSTEMTIME* now, MASK_SCHEDULE_UNIT_ST
 int CKwMaskScheduleEngine::SwitchToState(const SYSTEMTIME* now) {
   // Every command is built before the first is delivered, so a host whose
   // MaskSwitch edits the rules still receives the state as it was asked for.
-  std::vector<CKwMaskScheduleKwsSwitch> switches;
+  KwPodArray<CKwMaskScheduleKwsSwitch> switches;
   try {
     if (!CheckNow(this, kSwitchToState, now)) return 0;
     StateResult result;
-    ComputeState(m_arSchedule, *now, result);
-    switches.resize(result.records.size());
-    for (size_t i = 0; i < result.records.size(); ++i) {
+    if (!ComputeState(m_arSchedule, *now, result) || !switches.Resize(result.records.Size())) {
+      CKwLogger::Log(0, KW_LOG_ERROR, this, kSwitchToState, "C++ exception");  // no memory
+      return 0;
+    }
+    for (size_t i = 0; i < result.records.Size(); ++i) {
       MASK_SCHEDULE_UNIT_STATE unit;
       WriteUnitState(result, i, &unit);
       CKwMaskScheduleKwsSwitch& sw = switches[i];
@@ -207,8 +214,8 @@ int CKwMaskScheduleEngine::SwitchToState(const SYSTEMTIME* now) {
   CKwLogger::Log(4, KW_LOG_INFO, this, kSwitchToState,
                  "state at %04u-%02u-%02u %02u:%02u:%02u: %d units", (unsigned)now->wYear,
                  (unsigned)now->wMonth, (unsigned)now->wDay, (unsigned)now->wHour,
-                 (unsigned)now->wMinute, (unsigned)now->wSecond, (int)switches.size());
+                 (unsigned)now->wMinute, (unsigned)now->wSecond, (int)switches.Size());
   // Delivered like an evaluation's records: each under the engine's guard.
-  for (CKwMaskScheduleKwsSwitch& sw : switches) MaskSwitch(sw);
+  for (size_t i = 0; i < switches.Size(); ++i) MaskSwitch(switches[i]);
   return 1;
 }

@@ -7,10 +7,9 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <vector>
-
 #include "KwListNodes.h"
 #include "KwLogger.h"
+#include "KwPodArray.h"
 #include "KwSeams.h"
 #include "MaskScheduleEngine.h"
 #include "ScheduleRecord.h"
@@ -58,11 +57,8 @@ class CKwSwitchMerger {
     // that the same schedule evaluated again does not grow its tables; a
     // wrong guess costs only the growth.
     if (expectedUnits) {
-      try {
-        m_records.reserve(expectedUnits);
-        m_values.reserve(expectedUnits);
-      } catch (...) {
-      }
+      m_records.Reserve(expectedUnits);
+      m_values.Reserve(expectedUnits);
     }
   }
 
@@ -104,14 +100,14 @@ class CKwSwitchMerger {
   // Copies the merged values into the records. Returns the number of
   // records, in order of first appearance.
   size_t Finish() {
-    for (size_t i = 0; i < m_records.size(); ++i) {
+    for (size_t i = 0; i < m_records.Size(); ++i) {
       CKwMaskScheduleKwsSwitch& record = m_records[i];
       const Values& values = m_values[i];
       memcpy(record.bMask, values.bMask, sizeof(record.bMask));
       for (int v = 0; v < KW_VIEW_COUNT; ++v)
         if (values.nSetLater & (1u << v)) record.bSet[v] = 1;
     }
-    return m_records.size();
+    return m_records.Size();
   }
 
   CKwMaskScheduleKwsSwitch& Command(size_t i) { return m_records[i]; }
@@ -131,27 +127,23 @@ class CKwSwitchMerger {
   // as stored. Every allocation comes first, so that running out of memory
   // changes nothing that a later reference would see.
   void AddRecord(const CKwMaskScheduleKws& unit, const MASK_SCHEDULE_EX& rule) {
-    const size_t count = m_records.size() + 1;
-    try {
-      if (m_records.capacity() < count) m_records.reserve(2 * count);
-      if (m_values.capacity() < count) m_values.reserve(2 * count);
-      m_index.Add(unit.nId);  // numbers the records 1, 2, ... as they are added
-    } catch (...) {
-      return;  // no memory: no command for this unit now
-    }
-    m_records.emplace_back();  // within capacity: cannot fail
-    CKwMaskScheduleKwsSwitch& record = m_records.back();
+    const size_t count = m_records.Size() + 1;
+    // No memory: no command for this unit now.
+    if (m_records.Capacity() < count && !m_records.Reserve(2 * count)) return;
+    if (m_values.Capacity() < count && !m_values.Reserve(2 * count)) return;
+    if (!m_index.Add(unit.nId)) return;  // numbers the records 1, 2, ... as they are added
+    // Within capacity: cannot fail. Every member is written here or in Finish.
+    CKwMaskScheduleKwsSwitch& record = m_records.AppendReserved();
     record.stKws = unit;
     memcpy(record.bSet, rule.bEnable, sizeof(record.bSet));
-    m_values.emplace_back();
-    Values& values = m_values.back();
+    Values& values = m_values.AppendReserved();
     memcpy(values.bMask, rule.bMask, sizeof(values.bMask));
     values.nSetLater = 0;
   }
 
   KwUnitIndex m_index;
-  std::vector<Values> m_values;
-  std::vector<CKwMaskScheduleKwsSwitch> m_records;
+  KwPodArray<Values> m_values;
+  KwPodArray<CKwMaskScheduleKwsSwitch> m_records;
 };
 
 }  // namespace

@@ -12,9 +12,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include "KwPodArray.h"
 
 class KwUnitIndex {
  public:
@@ -25,7 +23,7 @@ class KwUnitIndex {
   // The number Add gave id, or 0 when it has none. An identifier may sit in
   // the table although the array has grown over it since: both are asked.
   uint32_t Find(int id) const {
-    if ((uint32_t)id < m_direct.size()) {
+    if ((uint32_t)id < m_direct.Size()) {
       const uint32_t number = m_direct[(uint32_t)id];
       if (number || m_nHashed == 0) return number;
     }
@@ -37,16 +35,18 @@ class KwUnitIndex {
   }
 
   // Gives id, which Find does not know, the next number and returns it.
-  // Every allocation comes first: without memory it throws std::bad_alloc
-  // and the index is unchanged.
+  // Every allocation comes first: without memory it returns 0 and the index
+  // is unchanged.
   uint32_t Add(int id) {
     const size_t count = m_nCount + 1;
     // Identifiers up to a few times the number of units go to the array; it
     // never takes more than a few words per unit.
     const bool direct = id >= 0 && (size_t)id < 4 * count + 4096;
-    if (direct && (size_t)id >= m_direct.size())
-      m_direct.resize(std::max((size_t)id + 1, 2 * m_direct.size()));
-    if (!direct && 2 * (m_nHashed + 1) > m_tableMask + 1) Grow();
+    if (direct && (size_t)id >= m_direct.Size()) {
+      const size_t doubled = 2 * m_direct.Size();
+      if (!m_direct.Resize((size_t)id + 1 > doubled ? (size_t)id + 1 : doubled)) return 0;
+    }
+    if (!direct && 2 * (m_nHashed + 1) > m_tableMask + 1 && !Grow()) return 0;
     m_nCount = count;
     if (direct) {
       m_direct[(size_t)id] = (uint32_t)count;
@@ -82,17 +82,19 @@ class KwUnitIndex {
   }
 
   // Doubles the table (at most half full, so probes stay short and a free
-  // slot always exists).
-  void Grow() {
+  // slot always exists). False, with the table unchanged, without memory.
+  bool Grow() {
     const size_t oldSlots = m_tableMask + 1;
     const size_t slots = oldSlots < 256 ? 256 : 2 * oldSlots;
-    std::unique_ptr<Slot[]> table(new Slot[slots]());
-    Slot* old = m_table;
-    m_table = table.get();
+    KwPodArray<Slot> table;
+    if (!table.Resize(slots)) return false;  // every slot free
+    const Slot* old = m_table;
+    m_table = table.Data();
     m_tableMask = slots - 1;
     for (size_t i = 0; i < oldSlots; ++i)
       if (old[i].nNumber) Insert(old[i].nId, old[i].nNumber);
-    m_ownTable = std::move(table);
+    m_ownTable.Swap(table);  // the old table goes with table
+    return true;
   }
 
   // The table before the first hashed identifier: one free slot, never
@@ -103,8 +105,8 @@ class KwUnitIndex {
   size_t m_tableMask;
   size_t m_nHashed;
   size_t m_nCount;
-  std::unique_ptr<Slot[]> m_ownTable;
-  std::vector<uint32_t> m_direct;
+  KwPodArray<Slot> m_ownTable;
+  KwPodArray<uint32_t> m_direct;
 };
 
 #endif  // KW_UNIT_INDEX_H

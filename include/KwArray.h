@@ -4,10 +4,23 @@
 #ifndef KW_ARRAY_H
 #define KW_ARRAY_H
 
-#include <new>
+#include <stddef.h>
 
 #include "KwLogger.h"
 #include "MaskSchedulePlatform.h"  // CRITICAL_SECTION, KW_HOST_INLINE
+
+// Nodes come from the C++ runtime's non-throwing operator new: null when
+// there is no memory. Its tag and the operator (with the delete that frees
+// a node whose constructor throws) are declared here as the language's
+// <new> declares them, so that neither the library nor a host needs a
+// header of the C++ standard library; a host that includes <new> too sees
+// the same declarations again.
+namespace std {
+struct nothrow_t;
+extern const nothrow_t nothrow;
+}  // namespace std
+void* operator new(size_t size, const std::nothrow_t& tag) noexcept;
+void operator delete(void* block, const std::nothrow_t& tag) noexcept;
 
 // ---------------------------------------------------------------------------
 // Indexed list container

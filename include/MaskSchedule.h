@@ -47,8 +47,9 @@ struct CKwMaskScheduleKws {
 };
 
 // The instantiations the library itself uses live in the library, together
-// with their default items.
-extern template class KW_API CKwArray<CKwMaskScheduleKws, CKwMaskScheduleKws&>;
+// with their default items: the four lists declared extern below are
+// exported (and imported by a host) whole, on every platform.
+extern template class KW_LIST_API CKwArray<CKwMaskScheduleKws, CKwMaskScheduleKws&>;
 typedef CKwArray<CKwMaskScheduleKws, CKwMaskScheduleKws&> CKwMaskScheduleKwsArray;
 
 // A rule: a time of day, either weekdays or one special date, per-view values
@@ -104,8 +105,8 @@ struct MASK_SCHEDULE_EX : MASK_SCHEDULE {
   MASK_SCHEDULE_EX() : MASK_SCHEDULE(), bActive(0) {}
 };
 
-extern template class KW_API CKwArray<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>;
-extern template class KW_API CKwArrayP<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>;
+extern template class KW_LIST_API CKwArray<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>;
+extern template class KW_LIST_API CKwArrayP<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&>;
 typedef CKwArrayP<MASK_SCHEDULE_EX, MASK_SCHEDULE_EX&> CKwMaskScheduleArray;
 
 // One switch command for one unit. Per view: bSet nonzero means "switch this
@@ -116,7 +117,7 @@ struct CKwMaskScheduleKwsSwitch {
   int bSet[KW_VIEW_COUNT];
 };
 
-extern template class KW_API CKwArray<CKwMaskScheduleKwsSwitch, CKwMaskScheduleKwsSwitch&>;
+extern template class KW_LIST_API CKwArray<CKwMaskScheduleKwsSwitch, CKwMaskScheduleKwsSwitch&>;
 
 // The state of one view at a moment, as the schedule implies it: what the
 // most recent rule firing before that moment left there (see

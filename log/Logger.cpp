@@ -8,12 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <atomic>
-#include <mutex>
-
 #include "KwPlatformApi.h"
 #include "KwLogger.h"
 #include "KwSeams.h"
+#include "KwSync.h"
 #include "LoggerReset.h"
 
 namespace {
@@ -25,12 +23,12 @@ enum SinkBits { kSinkFile = 1, kSinkDebugger = 2, kSinkStdout = 4 };
 
 // The logger's process-wide state. After initialisation it is only read.
 HMODULE hModule = nullptr;
-std::atomic<int> bInitialized(0);
+volatile LONG bInitialized = 0;  // written with release order once the rest is set
 int nFlags = 3;
 int nLevel = 0;
 char szFile[MAX_PATH] = "";
 
-std::mutex g_initLock;  // makes a first report from two threads initialise once
+KwStaticLock g_initLock;  // makes a first report from two threads initialise once
 
 const char* KindText(int kind) {
   switch (kind) {
@@ -41,14 +39,14 @@ const char* KindText(int kind) {
   }
 }
 
-std::mutex g_fileLock;  // one line at a time into the log file
+KwStaticLock g_fileLock;  // one line at a time into the log file
 
 // Appends the line exactly as formatted. Binary mode: in text mode the
 // Windows runtime would turn the line's "\r\n" into "\r\r\n". The lock
 // keeps lines of two threads from overwriting each other where the runtime
 // appends by seeking to the end and then writing.
 void WriteToFile(const char* line, size_t len) {
-  std::lock_guard<std::mutex> lock(g_fileLock);
+  KwStaticLockHold lock(g_fileLock);
   FILE* f = fopen(szFile, "ab");
   if (!f) return;
   fwrite(line, 1, len, f);
@@ -79,7 +77,7 @@ int CKwLogger::Log(int level, int kind, const void* object, const char* function
                    const char* format, ...) {
   // The common case, a trace below the configured level, returns before any
   // argument handling.
-  if (bInitialized.load(std::memory_order_acquire) && (nLevel < level || nFlags == 0)) return 1;
+  if (KwReadAcquire(&bInitialized) && (nLevel < level || nFlags == 0)) return 1;
   va_list args;
   va_start(args, format);
   int result = LogV(level, kind, object, function, format, args);
@@ -89,7 +87,7 @@ int CKwLogger::Log(int level, int kind, const void* object, const char* function
 
 int CKwLogger::LogV(int level, int kind, const void* object, const char* function,
                     const char* format, va_list args) {
-  if (!bInitialized.load(std::memory_order_acquire) && !Init(nullptr)) return 0;
+  if (!KwReadAcquire(&bInitialized) && !Init(nullptr)) return 0;
   if (nLevel < level) return 1;
   if (nFlags == 0) return 1;
 
@@ -118,13 +116,13 @@ int CKwLogger::LogV(int level, int kind, const void* object, const char* functio
 }
 
 int CKwLogger::Init(const char* iniPath) {
-  if (bInitialized.load(std::memory_order_acquire)) return 1;
+  if (KwReadAcquire(&bInitialized)) return 1;
 
   bool moduleNameFailed = false;
   DWORD moduleError = 0;
   {
-    std::lock_guard<std::mutex> lock(g_initLock);
-    if (bInitialized.load(std::memory_order_relaxed)) return 1;
+    KwStaticLockHold lock(g_initLock);
+    if (bInitialized) return 1;
 
     char path[MAX_PATH];
     if (!iniPath) {
@@ -143,7 +141,7 @@ int CKwLogger::Init(const char* iniPath) {
 
     ReadSettings(iniPath);
     WriteSettings(iniPath);
-    bInitialized.store(1, std::memory_order_release);
+    KwWriteRelease(&bInitialized, 1);
   }
 
   if (moduleNameFailed)
@@ -185,8 +183,8 @@ void CKwLogger::WriteProfileInt(const char* section, const char* key, int value,
 }
 
 void KwResetLogger(HMODULE module) {
-  std::lock_guard<std::mutex> lock(g_initLock);
-  bInitialized.store(0, std::memory_order_release);
+  KwStaticLockHold lock(g_initLock);
+  KwWriteRelease(&bInitialized, 0);
   hModule = module;
   nFlags = 3;
   nLevel = 0;

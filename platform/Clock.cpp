@@ -6,21 +6,20 @@
 
 namespace kwseam {
 
-std::atomic<bool> g_tickSet(false);
-std::atomic<DWORD> g_tick(0);
-std::atomic<bool> g_timeSet(false);
+volatile LONG g_tickSet = 0;
+volatile LONG g_tick = 0;
+volatile LONG g_timeSet = 0;
 SYSTEMTIME g_time;
 
 }  // namespace kwseam
 
 DWORD KwTickCount() {
-  if (kwseam::g_tickSet.load(std::memory_order_acquire))
-    return kwseam::g_tick.load(std::memory_order_relaxed);
+  if (KwReadAcquire(&kwseam::g_tickSet)) return (DWORD)kwseam::g_tick;
   return GetTickCount();
 }
 
 void KwLocalTime(SYSTEMTIME* now) {
-  if (kwseam::g_timeSet.load(std::memory_order_acquire)) {
+  if (KwReadAcquire(&kwseam::g_timeSet)) {
     *now = kwseam::g_time;
     return;
   }

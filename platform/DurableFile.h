@@ -11,8 +11,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <string>
-
 // The steps a test can make fail; see KwFileTestSeam.h.
 enum KwFileStep {
   KW_FILE_CREATE = 0,   // creating the temporary file
@@ -25,17 +23,22 @@ enum KwFileStep {
   KW_FILE_STEP_COUNT
 };
 
+// What a step throws when a test asked for an exception there.
+struct KwFileFaultException {};
+
 // Called by the implementations at the start of every step. Returns 0 when
 // the step should go ahead and 1 when it should fail (the implementation
-// then reports a system error code of its own); throws when a test asked for
-// an exception there.
+// then reports a system error code of its own); throws a
+// KwFileFaultException when a test asked for an exception there.
 int KwFileFault(KwFileStep step);
 
 // Writes a new version of a file. Open creates a temporary file in the
 // target's folder; Write appends to it; Commit flushes it, syncs it and puts
 // it in the target's place in one rename (POSIX: then syncs the folder).
 // Until Commit succeeds the target is untouched; a failed Commit, Abort or
-// the destructor remove the temporary file.
+// the destructor remove the temporary file. Paths are copied (no length
+// limit of their own); no memory for the copy fails Open like a refused
+// creation (error ENOMEM or ERROR_NOT_ENOUGH_MEMORY).
 class KwDurableFile {
  public:
   KwDurableFile();
@@ -57,8 +60,8 @@ class KwDurableFile {
   void CloseFile();
 
   intptr_t m_hFile;  // file descriptor or HANDLE; -1 when closed
-  std::string m_target;
-  std::string m_temp;
+  char* m_pszTarget;  // the target's path (malloc), or null
+  char* m_pszTemp;    // the temporary file's path (malloc), or null when none
   const char* m_pszFailure;
   int m_nError;
   bool m_bFailed;

@@ -17,7 +17,7 @@
 
 // What happens at the chosen call.
 #define KW_TEST_FILE_FAIL 0   // the step fails as if the system refused it
-#define KW_TEST_FILE_THROW 1  // the step throws std::runtime_error
+#define KW_TEST_FILE_THROW 1  // the step throws a KwFileFaultException
 
 // From now on the nth call (1 = the next one) of step fails or throws, once.
 // Calls of that step are counted from this call on. One fault per step.

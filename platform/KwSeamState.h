@@ -6,28 +6,27 @@
 #ifndef KW_SEAM_STATE_H
 #define KW_SEAM_STATE_H
 
-#include <atomic>
-
 #include "DurableFile.h"
-#include "MaskSchedulePlatform.h"
+#include "KwSync.h"
 
 namespace kwseam {
 
-// Clock.cpp: when a flag is raised, KwTickCount/KwLocalTime return the value
-// beside it (written before the flag is raised) instead of the system's.
-extern std::atomic<bool> g_tickSet;
-extern std::atomic<DWORD> g_tick;
-extern std::atomic<bool> g_timeSet;
+// Clock.cpp: when a flag is raised (nonzero), KwTickCount/KwLocalTime return
+// the value beside it (written before the flag is raised, with release
+// order) instead of the system's.
+extern volatile LONG g_tickSet;
+extern volatile LONG g_tick;  // a DWORD's bits
+extern volatile LONG g_timeSet;
 extern SYSTEMTIME g_time;
 
 // FileFaults.cpp: per step, the calls left until the fault (0: none armed)
 // and what happens then (KW_TEST_FILE_FAIL or KW_TEST_FILE_THROW).
 struct FileFault {
-  std::atomic<int> remaining{0};
-  std::atomic<int> mode{0};
+  volatile LONG remaining;
+  volatile LONG mode;
 };
 extern FileFault g_fileFaults[KW_FILE_STEP_COUNT];
-extern std::atomic<bool> g_fileFaultsArmed;  // fast path: nothing armed anywhere
+extern volatile LONG g_fileFaultsArmed;  // fast path: nothing armed anywhere
 
 }  // namespace kwseam
 

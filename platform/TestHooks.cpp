@@ -8,29 +8,29 @@
 #include "KwTestSeam.h"
 
 void KwTestSetTickCount(DWORD tick) {
-  kwseam::g_tick.store(tick, std::memory_order_relaxed);
-  kwseam::g_tickSet.store(true, std::memory_order_release);
+  kwseam::g_tick = (LONG)tick;
+  KwWriteRelease(&kwseam::g_tickSet, 1);
 }
 
 void KwTestSetLocalTime(const SYSTEMTIME* now) {
-  kwseam::g_timeSet.store(false, std::memory_order_release);
+  KwWriteRelease(&kwseam::g_timeSet, 0);
   kwseam::g_time = *now;
-  kwseam::g_timeSet.store(true, std::memory_order_release);
+  KwWriteRelease(&kwseam::g_timeSet, 1);
 }
 
 void KwTestReleaseClock() {
-  kwseam::g_tickSet.store(false, std::memory_order_release);
-  kwseam::g_timeSet.store(false, std::memory_order_release);
+  KwWriteRelease(&kwseam::g_tickSet, 0);
+  KwWriteRelease(&kwseam::g_timeSet, 0);
 }
 
 void KwTestFileFault(int step, int nth, int mode) {
   if (step < 0 || step >= KW_FILE_STEP_COUNT) return;
-  kwseam::g_fileFaults[step].mode.store(mode, std::memory_order_relaxed);
-  kwseam::g_fileFaults[step].remaining.store(nth > 0 ? nth : 0, std::memory_order_relaxed);
-  kwseam::g_fileFaultsArmed.store(true, std::memory_order_release);
+  kwseam::g_fileFaults[step].mode = mode;
+  InterlockedExchange(&kwseam::g_fileFaults[step].remaining, nth > 0 ? nth : 0);
+  KwWriteRelease(&kwseam::g_fileFaultsArmed, 1);
 }
 
 void KwTestReleaseFileFaults() {
-  for (kwseam::FileFault& f : kwseam::g_fileFaults) f.remaining.store(0, std::memory_order_relaxed);
-  kwseam::g_fileFaultsArmed.store(false, std::memory_order_release);
+  for (kwseam::FileFault& f : kwseam::g_fileFaults) InterlockedExchange(&f.remaining, 0);
+  KwWriteRelease(&kwseam::g_fileFaultsArmed, 0);
 }

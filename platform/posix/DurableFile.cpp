@@ -5,30 +5,35 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-
 namespace {
 
-std::atomic<unsigned> g_tempCounter(0);
+unsigned g_tempCounter = 0;  // atomic increments only
 
-// The folder part of path, for the folder sync and the temporary name: "."
-// when path has no folder, "/" for a file in the root.
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// The folder part of path, for the folder sync and the temporary name, in a
+// new string (malloc; null when there is no memory): "." when path has no
+// folder, "/" for a file in the root.
+char* FolderOf(const char* path) {
+  const char* slash = strrchr(path, '/');
+  if (!slash) return strdup(".");
+  if (slash == path) return strdup("/");
+  return strndup(path, (size_t)(slash - path));
 }
 
 }  // namespace
 
 KwDurableFile::KwDurableFile()
-    : m_hFile(-1), m_pszFailure(""), m_nError(0), m_bFailed(false) {}
+    : m_hFile(-1), m_pszTarget(nullptr), m_pszTemp(nullptr), m_pszFailure(""), m_nError(0),
+      m_bFailed(false) {}
 
-KwDurableFile::~KwDurableFile() { Abort(); }
+KwDurableFile::~KwDurableFile() {
+  Abort();
+  free(m_pszTarget);
+}
 
 int KwDurableFile::Fail(const char* step, int error) {
   m_pszFailure = step;
@@ -47,9 +52,10 @@ void KwDurableFile::CloseFile() {
 
 void KwDurableFile::Abort() {
   CloseFile();
-  if (!m_temp.empty()) {
-    ::unlink(m_temp.c_str());
-    m_temp.clear();
+  if (m_pszTemp) {
+    ::unlink(m_pszTemp);
+    free(m_pszTemp);
+    m_pszTemp = nullptr;
   }
 }
 
@@ -59,28 +65,45 @@ int KwDurableFile::Open(const char* target) {
   m_pszFailure = "";
   m_nError = 0;
   if (!target || !*target) return Fail("create temporary file", ENOENT);
-  m_target = target;
-  std::string folder = FolderOf(m_target);
+  free(m_pszTarget);
+  m_pszTarget = strdup(target);
+  if (!m_pszTarget) return Fail("create temporary file", ENOMEM);
   if (KwFileFault(KW_FILE_CREATE)) return Fail("create temporary file", EACCES);
 
   // A new version keeps the permission bits of the file it replaces.
   struct stat st;
   bool keepMode = ::stat(target, &st) == 0 && S_ISREG(st.st_mode);
 
-  std::string prefix = (folder == "/" ? std::string() : folder) + "/.~kws" +
-                       std::to_string((long)::getpid()) + "-";
+  // FOLDER/.~kwsPID-N.tmp; the folder "/" gives "/.~kws...".
+  char* folder = FolderOf(target);
+  if (!folder) return Fail("create temporary file", ENOMEM);
+  const char* prefix = strcmp(folder, "/") == 0 ? "" : folder;
+  const size_t size = strlen(prefix) + 64;
+  char* name = static_cast<char*>(malloc(size));
+  if (!name) {
+    free(folder);
+    return Fail("create temporary file", ENOMEM);
+  }
+  int error = EEXIST;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = prefix + std::to_string(g_tempCounter.fetch_add(1)) + ".tmp";
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    snprintf(name, size, "%s/.~kws%ld-%u.tmp", prefix, (long)::getpid(),
+             __atomic_fetch_add(&g_tempCounter, 1u, __ATOMIC_RELAXED));
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      free(folder);
       m_hFile = fd;
-      m_temp = name;
+      m_pszTemp = name;
       if (keepMode) ::fchmod(fd, st.st_mode & 07777);
       return 1;
     }
-    if (errno != EEXIST && errno != EINTR) return Fail("create temporary file", errno);
+    if (errno != EEXIST && errno != EINTR) {
+      error = errno;
+      break;
+    }
   }
-  return Fail("create temporary file", EEXIST);
+  free(folder);
+  free(name);
+  return Fail("create temporary file", error);
 }
 
 int KwDurableFile::Write(const void* data, size_t size) {
@@ -109,13 +132,17 @@ int KwDurableFile::Commit() {
   m_hFile = -1;
   if (::close(fd) != 0) return Fail("close", errno);
   if (KwFileFault(KW_FILE_REPLACE)) return Fail("replace", EACCES);
-  if (::rename(m_temp.c_str(), m_target.c_str()) != 0) return Fail("replace", errno);
-  m_temp.clear();  // it is the target now
+  if (::rename(m_pszTemp, m_pszTarget) != 0) return Fail("replace", errno);
+  free(m_pszTemp);  // it is the target now
+  m_pszTemp = nullptr;
 
   // Make the rename itself durable. File systems that cannot sync a folder
   // say EINVAL; there is nothing more to do on those.
   if (KwFileFault(KW_FILE_SYNC_FOLDER)) return Fail("sync folder", EIO);
-  int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  char* folder = FolderOf(m_pszTarget);
+  if (!folder) return Fail("sync folder", ENOMEM);
+  int dir = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  free(folder);
   if (dir < 0) return Fail("sync folder", errno);
   int rc = ::fsync(dir);
   int err = errno;

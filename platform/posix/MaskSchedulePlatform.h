@@ -15,6 +15,12 @@
 
 // Symbols a host links against; everything else stays hidden.
 #define KW_API __attribute__((visibility("default")))
+// The list instantiations the interface names: the extern declarations in
+// the public header (KW_LIST_API) give them their visibility; the
+// library's explicit instantiation definitions (KW_LIST_INSTANCE_API) need
+// nothing more.
+#define KW_LIST_API KW_API
+#define KW_LIST_INSTANCE_API
 // Inline members of the library's list instantiations that hosts compile into
 // their own code (the shared object exports them as well).
 #define KW_HOST_INLINE inline

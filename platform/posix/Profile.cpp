@@ -1,113 +1,208 @@
 // INI profile functions, Linux stand-in (rules in Profile.h).
+//
+// Each call reads the whole file into one block and parses it into a table
+// of lines that point into that block; a write then streams the file out
+// again from the table, with the one change made on the way.
 #include "Profile.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
-#include <string>
-#include <vector>
-
 namespace {
 
-struct Line {
-  std::string raw;      // the line as in the file, without its line end
-  enum Kind { kOther, kSection, kKey } kind = kOther;
-  std::string name;     // section or key name, trimmed
-  std::string value;    // key value, trimmed
+// A piece of the file's text: start and length, not terminated.
+struct Span {
+  const char* p;
+  size_t n;
 };
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
+struct Line {
+  Span raw;  // the line as in the file, without its line end
+  enum Kind { kOther, kSection, kKey } kind;
+  Span name;   // section or key name, trimmed
+  Span value;  // key value, trimmed
+};
+
+// The file's text and its lines. Everything is freed by the destructor.
+class IniText {
+ public:
+  IniText() : m_text(nullptr), m_lines(nullptr), m_count(0), m_eol("\r\n") {}
+  ~IniText() {
+    free(m_text);
+    free(m_lines);
+  }
+  IniText(const IniText&) = delete;
+  IniText& operator=(const IniText&) = delete;
+
+  // Reads and parses the file; a missing or unreadable file gives no lines.
+  // False only when there is no memory for it.
+  bool Parse(const char* file);
+
+  size_t Count() const { return m_count; }
+  const Line& At(size_t i) const { return m_lines[i]; }
+  const char* Eol() const { return m_eol; }
+
+ private:
+  char* m_text;
+  Line* m_lines;
+  size_t m_count;
+  const char* m_eol;  // "\r\n", or "\n" for a file that has no "\r\n"
+};
+
+Span Trim(Span s) {
+  while (s.n > 0 && (s.p[0] == ' ' || s.p[0] == '\t')) {
+    ++s.p;
+    --s.n;
+  }
+  while (s.n > 0 && (s.p[s.n - 1] == ' ' || s.p[s.n - 1] == '\t')) --s.n;
+  return s;
 }
 
-bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool SameName(Span a, const char* b) { return strlen(b) == a.n && strncasecmp(a.p, b, a.n) == 0; }
 
-// Reads and parses the file; a missing or unreadable file gives no lines.
-std::vector<Line> Parse(const char* file, std::string* eol) {
-  std::vector<Line> lines;
-  *eol = "\r\n";
+bool IniText::Parse(const char* file) {
   FILE* f = fopen(file, "rb");
-  if (!f) return lines;
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) text.append(buf, n);
-  fclose(f);
-  if (!text.empty() && text.find("\r\n") == std::string::npos) *eol = "\n";
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    Line line;
-    line.raw = text.substr(pos, end - pos);
-    if (!line.raw.empty() && line.raw.back() == '\r') line.raw.pop_back();
-    pos = end + 1;
-    std::string t = Trim(line.raw);
-    if (t.empty() || t[0] == ';') {
-      line.kind = Line::kOther;
-    } else if (t[0] == '[') {
-      size_t close = t.find(']');
-      line.kind = Line::kSection;
-      line.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-    } else {
-      size_t eq = t.find('=');
-      line.kind = Line::kKey;
-      line.name = Trim(t.substr(0, eq));
-      if (eq != std::string::npos) line.value = Trim(t.substr(eq + 1));
+  if (!f) return true;
+  size_t size = 0, capacity = 0;
+  for (;;) {
+    if (capacity - size < 4096) {
+      size_t grown = capacity ? 2 * capacity : 8192;
+      char* text = static_cast<char*>(realloc(m_text, grown));
+      if (!text) {
+        fclose(f);
+        return false;
+      }
+      m_text = text;
+      capacity = grown;
     }
-    lines.push_back(line);
+    size_t n = fread(m_text + size, 1, capacity - size, f);
+    if (n == 0) break;
+    size += n;
   }
-  return lines;
+  fclose(f);
+  if (size == 0) return true;
+
+  size_t lines = 1;
+  bool crlf = false;
+  for (size_t i = 0; i < size; ++i) {
+    if (m_text[i] != '\n') continue;
+    ++lines;
+    if (i > 0 && m_text[i - 1] == '\r') crlf = true;
+  }
+  if (!crlf) m_eol = "\n";
+  m_lines = static_cast<Line*>(malloc(lines * sizeof(Line)));
+  if (!m_lines) return false;
+
+  size_t pos = 0;
+  while (pos < size) {
+    const char* start = m_text + pos;
+    const char* nl = static_cast<const char*>(memchr(start, '\n', size - pos));
+    size_t end = nl ? (size_t)(nl - m_text) : size;
+    Line& line = m_lines[m_count++];
+    line.raw.p = start;
+    line.raw.n = end - pos;
+    if (line.raw.n > 0 && start[line.raw.n - 1] == '\r') --line.raw.n;
+    line.name.p = line.value.p = start;
+    line.name.n = line.value.n = 0;
+    pos = end + 1;
+    Span t = Trim(line.raw);
+    if (t.n == 0 || t.p[0] == ';') {
+      line.kind = Line::kOther;
+    } else if (t.p[0] == '[') {
+      const char* close = static_cast<const char*>(memchr(t.p, ']', t.n));
+      line.kind = Line::kSection;
+      Span inside = {t.p + 1, close ? (size_t)(close - t.p) - 1 : t.n - 1};
+      line.name = Trim(inside);
+    } else {
+      const char* eq = static_cast<const char*>(memchr(t.p, '=', t.n));
+      line.kind = Line::kKey;
+      Span name = {t.p, eq ? (size_t)(eq - t.p) : t.n};
+      line.name = Trim(name);
+      if (eq) {
+        Span value = {eq + 1, t.n - (size_t)(eq + 1 - t.p)};
+        line.value = Trim(value);
+      }
+    }
+  }
+  return true;
 }
 
 // Index of the first line of section (its header), or -1.
-long FindSection(const std::vector<Line>& lines, const char* section) {
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].kind == Line::kSection && SameName(lines[i].name, section)) return (long)i;
+long FindSection(const IniText& ini, const char* section) {
+  for (size_t i = 0; i < ini.Count(); ++i)
+    if (ini.At(i).kind == Line::kSection && SameName(ini.At(i).name, section)) return (long)i;
   return -1;
 }
 
 // One past the last line belonging to the section that starts at header.
-size_t SectionEnd(const std::vector<Line>& lines, size_t header) {
+size_t SectionEnd(const IniText& ini, size_t header) {
   size_t i = header + 1;
-  while (i < lines.size() && lines[i].kind != Line::kSection) ++i;
+  while (i < ini.Count() && ini.At(i).kind != Line::kSection) ++i;
   return i;
 }
 
-long FindKey(const std::vector<Line>& lines, size_t header, const char* key) {
-  size_t end = SectionEnd(lines, header);
+long FindKey(const IniText& ini, size_t header, const char* key) {
+  size_t end = SectionEnd(ini, header);
   for (size_t i = header + 1; i < end; ++i)
-    if (lines[i].kind == Line::kKey && SameName(lines[i].name, key)) return (long)i;
+    if (ini.At(i).kind == Line::kKey && SameName(ini.At(i).name, key)) return (long)i;
   return -1;
 }
 
-std::string Unquote(const std::string& v) {
-  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
-    return v.substr(1, v.size() - 2);
+Span Unquote(Span v) {
+  if (v.n >= 2 && (v.p[0] == '"' || v.p[0] == '\'') && v.p[v.n - 1] == v.p[0]) {
+    Span inner = {v.p + 1, v.n - 2};
+    return inner;
+  }
   return v;
 }
 
-bool Store(const char* file, const std::vector<Line>& lines, const std::string& eol) {
-  std::string text;
-  for (const Line& l : lines) text += l.raw + eol;
-  FILE* f = fopen(file, "wb");
-  if (!f) return false;
-  bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (fclose(f) == 0) && ok;
-  return ok;
-}
+// Writes the new file: the parsed lines from..to, each with the file's line
+// end, through one stream.
+class Writer {
+ public:
+  Writer(const char* file, const char* eol) : m_file(fopen(file, "wb")), m_eol(eol), m_ok(m_file != nullptr) {}
+  ~Writer() {
+    if (m_file) fclose(m_file);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
 
-Line KeyLine(const std::string& name, const char* value) {
-  Line l;
-  l.kind = Line::kKey;
-  l.name = name;
-  l.value = value;
-  l.raw = name + "=" + value;
-  return l;
+  void Put(const char* p, size_t n) {
+    if (m_ok && n && fwrite(p, 1, n, m_file) != n) m_ok = false;
+  }
+  void Put(const char* s) { Put(s, strlen(s)); }
+  void EndLine() { Put(m_eol); }
+  void Lines(const IniText& ini, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      Put(ini.At(i).raw.p, ini.At(i).raw.n);
+      EndLine();
+    }
+  }
+  void KeyLine(Span name, const char* value) {
+    Put(name.p, name.n);
+    Put("=");
+    Put(value);
+    EndLine();
+  }
+  // True when every byte was written and the file closed cleanly.
+  bool Close() {
+    if (!m_file) return false;
+    bool closed = fclose(m_file) == 0;
+    m_file = nullptr;
+    return m_ok && closed;
+  }
+
+ private:
+  FILE* m_file;
+  const char* m_eol;
+  bool m_ok;
+};
+
+Span SpanOf(const char* s) {
+  Span span = {s, strlen(s)};
+  return span;
 }
 
 }  // namespace
@@ -117,17 +212,17 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
   if (!buffer || size == 0) return 0;
   buffer[0] = '\0';
   if (!section || !key || !file) return 0;
-  std::string eol;
-  std::vector<Line> lines = Parse(file, &eol);
-  std::string value;
-  long header = FindSection(lines, section);
-  long at = header < 0 ? -1 : FindKey(lines, (size_t)header, key);
+  IniText ini;
+  ini.Parse(file);  // without memory for it the file reads as empty
+  Span value = {"", 0};
+  long header = FindSection(ini, section);
+  long at = header < 0 ? -1 : FindKey(ini, (size_t)header, key);
   if (at >= 0)
-    value = Unquote(lines[(size_t)at].value);
+    value = Unquote(ini.At((size_t)at).value);
   else if (def)
-    value = Trim(def);
-  size_t n = value.size() < size - 1 ? value.size() : size - 1;
-  memcpy(buffer, value.data(), n);
+    value = Trim(SpanOf(def));
+  size_t n = value.n < size - 1 ? value.n : size - 1;
+  memcpy(buffer, value.p, n);
   buffer[n] = '\0';
   return (DWORD)n;
 }
@@ -135,36 +230,46 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* file) {
   if (!section || !file) return 0;
-  std::string eol;
-  std::vector<Line> lines = Parse(file, &eol);
-  long header = FindSection(lines, section);
+  IniText ini;
+  if (!ini.Parse(file)) return 0;  // rewriting it would lose what could not be read
+  const size_t count = ini.Count();
+  long header = FindSection(ini, section);
   if (!key) {  // remove the whole section
-    if (header >= 0)
-      lines.erase(lines.begin() + header, lines.begin() + (long)SectionEnd(lines, (size_t)header));
-    return Store(file, lines, eol);
+    Writer out(file, ini.Eol());
+    if (header < 0) {
+      out.Lines(ini, 0, count);
+    } else {
+      out.Lines(ini, 0, (size_t)header);
+      out.Lines(ini, SectionEnd(ini, (size_t)header), count);
+    }
+    return out.Close();
   }
   if (header < 0) {
     if (!value) return 1;  // nothing to remove
-    Line h;
-    h.kind = Line::kSection;
-    h.name = section;
-    h.raw = std::string("[") + section + "]";
-    lines.push_back(h);
-    lines.push_back(KeyLine(key, value));
-    return Store(file, lines, eol);
+    Writer out(file, ini.Eol());
+    out.Lines(ini, 0, count);
+    out.Put("[");
+    out.Put(section);
+    out.Put("]");
+    out.EndLine();
+    out.KeyLine(SpanOf(key), value);
+    return out.Close();
   }
-  long at = FindKey(lines, (size_t)header, key);
+  long at = FindKey(ini, (size_t)header, key);
   if (at >= 0) {
-    if (value)
-      lines[(size_t)at] = KeyLine(lines[(size_t)at].name, value);
-    else
-      lines.erase(lines.begin() + at);
-    return Store(file, lines, eol);
+    Writer out(file, ini.Eol());
+    out.Lines(ini, 0, (size_t)at);
+    if (value) out.KeyLine(ini.At((size_t)at).name, value);  // the name as the file spells it
+    out.Lines(ini, (size_t)at + 1, count);
+    return out.Close();
   }
   if (!value) return 1;
   // Append after the section's last non-blank line.
-  size_t end = SectionEnd(lines, (size_t)header);
-  while (end > (size_t)header + 1 && Trim(lines[end - 1].raw).empty()) --end;
-  lines.insert(lines.begin() + (long)end, KeyLine(key, value));
-  return Store(file, lines, eol);
+  size_t end = SectionEnd(ini, (size_t)header);
+  while (end > (size_t)header + 1 && Trim(ini.At(end - 1).raw).n == 0) --end;
+  Writer out(file, ini.Eol());
+  out.Lines(ini, 0, end);
+  out.KeyLine(SpanOf(key), value);
+  out.Lines(ini, end, count);
+  return out.Close();
 }

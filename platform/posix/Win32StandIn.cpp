@@ -3,11 +3,10 @@
 // WinBase.h).
 #include <errno.h>
 #include <pthread.h>
+#include <sched.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
-
-#include <new>
 
 #include "KwPlatformApi.h"
 
@@ -33,6 +32,8 @@ void EnterCriticalSection(CRITICAL_SECTION* cs) {
 void LeaveCriticalSection(CRITICAL_SECTION* cs) {
   pthread_mutex_unlock(reinterpret_cast<pthread_mutex_t*>(cs->opaque));
 }
+
+BOOL SwitchToThread(void) { return sched_yield() == 0; }
 
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
   if (module != nullptr) {

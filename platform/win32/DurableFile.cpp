@@ -3,19 +3,22 @@
 // plain ReadFile for input.
 #include "DurableFile.h"
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <windows.h>
-
-#include <atomic>
 
 namespace {
 
-std::atomic<unsigned> g_tempCounter(0);
+volatile LONG g_tempCounter = 0;
 
-// The folder part of path including its trailing separator ("" when none).
-std::string FolderPrefixOf(const std::string& path) {
-  size_t sep = path.find_last_of("\\/:");
-  if (sep == std::string::npos) return std::string();
-  return path.substr(0, sep + 1);
+// The length of the folder part of path including its trailing separator
+// (0 when none).
+size_t FolderPrefixLength(const char* path) {
+  size_t length = 0;
+  for (size_t i = 0; path[i]; ++i)
+    if (path[i] == '\\' || path[i] == '/' || path[i] == ':') length = i + 1;
+  return length;
 }
 
 HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
@@ -23,9 +26,13 @@ HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 }  // namespace
 
 KwDurableFile::KwDurableFile()
-    : m_hFile(-1), m_pszFailure(""), m_nError(0), m_bFailed(false) {}
+    : m_hFile(-1), m_pszTarget(nullptr), m_pszTemp(nullptr), m_pszFailure(""), m_nError(0),
+      m_bFailed(false) {}
 
-KwDurableFile::~KwDurableFile() { Abort(); }
+KwDurableFile::~KwDurableFile() {
+  Abort();
+  free(m_pszTarget);
+}
 
 int KwDurableFile::Fail(const char* step, int error) {
   m_pszFailure = step;
@@ -44,9 +51,10 @@ void KwDurableFile::CloseFile() {
 
 void KwDurableFile::Abort() {
   CloseFile();
-  if (!m_temp.empty()) {
-    ::DeleteFileA(m_temp.c_str());
-    m_temp.clear();
+  if (m_pszTemp) {
+    ::DeleteFileA(m_pszTemp);
+    free(m_pszTemp);
+    m_pszTemp = nullptr;
   }
 }
 
@@ -56,25 +64,35 @@ int KwDurableFile::Open(const char* target) {
   m_pszFailure = "";
   m_nError = 0;
   if (!target || !*target) return Fail("create temporary file", ERROR_PATH_NOT_FOUND);
-  m_target = target;
+  free(m_pszTarget);
+  m_pszTarget = _strdup(target);
+  if (!m_pszTarget) return Fail("create temporary file", ERROR_NOT_ENOUGH_MEMORY);
   if (KwFileFault(KW_FILE_CREATE)) return Fail("create temporary file", ERROR_ACCESS_DENIED);
 
-  std::string prefix = FolderPrefixOf(m_target) + "~kws" +
-                       std::to_string((unsigned long)::GetCurrentProcessId()) + "-";
+  // FOLDER\~kwsPID-N.tmp
+  const size_t folder = FolderPrefixLength(target);
+  const size_t size = folder + 64;
+  char* name = static_cast<char*>(malloc(size));
+  if (!name) return Fail("create temporary file", ERROR_NOT_ENOUGH_MEMORY);
+  int error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = prefix + std::to_string(g_tempCounter.fetch_add(1)) + ".tmp";
-    HANDLE h = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, NULL);
+    snprintf(name, size, "%.*s~kws%lu-%lu.tmp", (int)folder, target,
+             (unsigned long)::GetCurrentProcessId(),
+             (unsigned long)(DWORD)(InterlockedIncrement(&g_tempCounter) - 1));
+    HANDLE h = ::CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
     if (h != INVALID_HANDLE_VALUE) {
       m_hFile = reinterpret_cast<intptr_t>(h);
-      m_temp = name;
+      m_pszTemp = name;
       return 1;
     }
     DWORD err = ::GetLastError();
-    if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS)
-      return Fail("create temporary file", (int)err);
+    if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) {
+      error = (int)err;
+      break;
+    }
   }
-  return Fail("create temporary file", ERROR_FILE_EXISTS);
+  free(name);
+  return Fail("create temporary file", error);
 }
 
 int KwDurableFile::Write(const void* data, size_t size) {
@@ -101,10 +119,10 @@ int KwDurableFile::Commit() {
   m_hFile = -1;
   if (!::CloseHandle(h)) return Fail("close", (int)::GetLastError());
   if (KwFileFault(KW_FILE_REPLACE)) return Fail("replace", ERROR_ACCESS_DENIED);
-  if (!::MoveFileExA(m_temp.c_str(), m_target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!::MoveFileExA(m_pszTemp, m_pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return Fail("replace", (int)::GetLastError());
-  m_temp.clear();  // it is the target now; the write-through move is durable
+  free(m_pszTemp);  // it is the target now; the write-through move is durable
+  m_pszTemp = nullptr;
   return 1;
 }
 

@@ -13,6 +13,21 @@
 #define KW_API __declspec(dllimport)
 #endif
 
+// The list instantiations the interface names: declared extern in the
+// public header (KW_LIST_API) and defined in the library (an explicit
+// instantiation definition, KW_LIST_INSTANCE_API). Hosts import them. GCC
+// exports an instantiation through its dllexport declaration (and ignores
+// the attribute on the definition that follows); the Microsoft ABI exports
+// only through the definition and exports nothing for a dllexport
+// declaration.
+#if defined(MASKSCHEDULE_BUILDING) && defined(_MSC_VER)
+#define KW_LIST_API
+#define KW_LIST_INSTANCE_API __declspec(dllexport)
+#else
+#define KW_LIST_API KW_API
+#define KW_LIST_INSTANCE_API
+#endif
+
 // Inline members of the library's list instantiations that hosts compile into
 // their own code. GCC neither exports such a member of an explicitly
 // instantiated template from the DLL nor emits a copy of it in a host that

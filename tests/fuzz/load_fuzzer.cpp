@@ -41,6 +41,13 @@ void Check(bool ok, const char* what) {
   }
 }
 
+// What the engine saved in memory, as a string.
+std::string SavedBytes(CKwMaskScheduleEngine& engine, bool* ok) {
+  KwPodArray<unsigned char> bytes;
+  *ok = engine.SaveBytes(&bytes) == 1;
+  return std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Size());
+}
+
 void RemoveFiles() {
   remove(g_in.c_str());
   remove(g_out.c_str());
@@ -54,8 +61,9 @@ void CheckThroughFile(const uint8_t* data, size_t size, int result, const std::s
   fclose(f);
   CKwMaskScheduleEngine fromFile;
   Check(fromFile.Load(g_in.c_str()) == result, "Load and LoadBytes give different results");
-  std::string bytes;
-  Check(fromFile.SaveBytes(&bytes) == 1 && bytes == saved, "Load and LoadBytes keep different rules");
+  bool ok = false;
+  std::string bytes = SavedBytes(fromFile, &ok);
+  Check(ok && bytes == saved, "Load and LoadBytes keep different rules");
   Check(fromFile.Save(g_out.c_str()) == 1, "saving to a file failed");
   Check(Slurp(g_out) == saved, "Save and SaveBytes write different bytes");
 }
@@ -97,15 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Everything kept came from the input: it cannot be larger.
   Check(expected - 264 <= (long long)size, "rules were made up beyond the input");
 
-  std::string saved;
-  Check(loaded.SaveBytes(&saved) == 1, "saving what was loaded failed");
+  bool ok = false;
+  std::string saved = SavedBytes(loaded, &ok);
+  Check(ok, "saving what was loaded failed");
   Check((long long)saved.size() == expected, "saved size does not match the rules");
 
   CKwMaskScheduleEngine again;
   Check(again.LoadBytes(saved.data(), saved.size(), "saved") == 1, "saved bytes do not load");
   Check(again.Rules().GetSize() == count, "the round trip changed the rule count");
-  std::string resaved;
-  Check(again.SaveBytes(&resaved) == 1, "saving again failed");
+  std::string resaved = SavedBytes(again, &ok);
+  Check(ok, "saving again failed");
   Check(resaved == saved, "the round trip changed the bytes");
 
   if (++g_inputs % kFileEvery == 0) CheckThroughFile(data, size, result, saved);
