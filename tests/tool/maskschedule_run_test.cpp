@@ -385,7 +385,9 @@ TEST_F(MaskScheduleRun, CatchesUpWithTheBroker) {
       args.insert(args.end(), {"--tls-ca", (folder / "ca.crt").string()});
       subscriberOptions = "--cafile '" + (folder / "ca.crt").string() + "'";
     }
-    if (c != "down at start") ASSERT_TRUE(broker.Start(config));
+    if (c != "down at start") {
+      ASSERT_TRUE(broker.Start(config));
+    }
     Service service(folder, args);
     auto retained = [&](const char* topic) {
       return kwtest::Retained(folder, broker.Port(), topic, subscriberOptions);
@@ -413,8 +415,9 @@ TEST_F(MaskScheduleRun, CatchesUpWithTheBroker) {
                                  "' camera wrong >/dev/null 2>&1"));
       broker.Signal(SIGHUP);
     }
-    if (c != "restarted")
+    if (c != "restarted") {
       EXPECT_TRUE(WaitFor([&] { return retained("site/1/0") == "on"; }, 60)) << service.Log();
+    }
     EXPECT_EQ("online", retained("site/status"));
     EXPECT_TRUE(service.Running());
     EXPECT_EQ(0, service.Stop());
