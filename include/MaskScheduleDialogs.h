@@ -52,6 +52,11 @@ struct KwDialogLayout;
 //   the rule it edits stays until it closes.
 // - Exit, Escape and the close box end the dialog with 2; Enter does
 //   nothing (no button is the default).
+// - The same object run again on the same schedule (a host that asks
+//   whether to save, and the person cancels) opens where the person left
+//   the list: the same row selected and the same row at the top, as far as
+//   the rows still exist. A new object opens at the top with no row
+//   selected. The place is kept in the reserved block.
 class KW_API CKwMaskScheduleDlg {
  public:
   CKwMaskScheduleDlg();

@@ -374,6 +374,77 @@ TEST_F(ListDialogTest, TheListKeepsItsPlaceThroughAddEditAndDelete) {
   EXPECT_EQ(1, Rule(19).bWeekDay[3]);
 }
 
+// A host runs the same dialog object again after asking whether to save
+// and the person cancelling: the list opens where the person left it, with
+// the same row selected and the same top row. Another schedule, or a new
+// object, opens at the top with nothing selected.
+TEST_F(ListDialogTest, RunAgainTheListOpensWhereThePersonLeftIt) {
+  for (int i = 0; i < 200; ++i) Store(MakeRule(TimeOfDay(i % 24, i / 24, 0), {1}));
+  CKwMaskSchedule other;
+  other.Create();
+  for (int i = 0; i < 200; ++i) {
+    MASK_SCHEDULE rule = MakeRule(TimeOfDay(i % 24, 0, 0), {2});
+    ASSERT_EQ(1, other.Add(&rule));
+  }
+  auto top = [](HWND dlg) {
+    return (int)SendMessageA(Item(dlg, ids::kRuleList), LB_GETTOPINDEX, 0, 0);
+  };
+  struct Place {
+    int selected, top;
+  };
+  auto runOnce = [&](CKwMaskScheduleDlg& dialog, CKwMaskSchedule* target, Place* seen,
+                     const Place* leave) {
+    DialogDriver script;
+    script.WaitFor(kListCaption)
+        .Do("where the list opens", [&](HWND dlg) {
+          *seen = Place{ListBoxSelection(dlg, ids::kRuleList), top(dlg)};
+          if (!leave) return;
+          SendMessageA(Item(dlg, ids::kRuleList), LB_SETTOPINDEX, leave->top, 0);
+          SelectListBoxRow(dlg, ids::kRuleList, leave->selected);
+          EXPECT_EQ(leave->top, top(dlg));
+        })
+        .Click(ids::kExit);
+    EXPECT_EQ(2u, script.Run([&] { return dialog.DoModal(target, &units, nullptr); }));
+    EXPECT_TRUE(script.Done()) << script.Report();
+  };
+
+  CKwMaskScheduleDlg dialog;
+  Place seen = {};
+  const Place left = {152, 150};
+  runOnce(dialog, &schedule, &seen, &left);
+  EXPECT_EQ(LB_ERR, seen.selected);
+  EXPECT_EQ(0, seen.top);
+  runOnce(dialog, &schedule, &seen, nullptr);
+  EXPECT_EQ(152, seen.selected) << "the selected row";
+  EXPECT_EQ(150, seen.top) << "the top row";
+  // Kept again by the second run.
+  runOnce(dialog, &schedule, &seen, nullptr);
+  EXPECT_EQ(152, seen.selected);
+  EXPECT_EQ(150, seen.top);
+
+  // A copy holds the place too.
+  CKwMaskScheduleDlg copy(dialog);
+  runOnce(copy, &schedule, &seen, nullptr);
+  EXPECT_EQ(152, seen.selected);
+  EXPECT_EQ(150, seen.top);
+
+  // Rows gone since: the place shrinks to the rows there are.
+  while (Rules().GetSize() > 100) ASSERT_EQ(1, schedule.Delete(Rules().GetSize() - 1));
+  runOnce(dialog, &schedule, &seen, nullptr);
+  EXPECT_EQ(LB_ERR, seen.selected);
+  EXPECT_LE(seen.top, 99);
+  EXPECT_LT(0, seen.top);
+
+  CKwMaskScheduleDlg fresh;
+  runOnce(fresh, &schedule, &seen, nullptr);
+  EXPECT_EQ(LB_ERR, seen.selected);
+  EXPECT_EQ(0, seen.top);
+  runOnce(dialog, &other, &seen, nullptr);
+  EXPECT_EQ(LB_ERR, seen.selected) << "another schedule";
+  EXPECT_EQ(0, seen.top);
+  other.Destroy();
+}
+
 // Every property dialog open on this thread, the outermost (lowest in the
 // window order) last.
 std::vector<HWND> PropertyDialogs() {

@@ -646,6 +646,30 @@ TEST_F(MaskScheduleEdit, ChangedRulesAreSavedOnlyWhenThePersonSaysYes) {
   }
 }
 
+// Cancel at the question goes back to the list where the person left it:
+// the row selected before is selected again, so Delete at once deletes it.
+TEST_F(MaskScheduleEdit, CancelAtTheQuestionKeepsThePersonsPlaceInTheList) {
+  FreshCopy("place.kws");
+  EditSession session({"place.kws"});
+  Person person;
+  std::string list = person.Find(kList);
+  person.Click(list, Row(1), "row 1");
+  person.Click(list, kDelete, "Delete");  // 18:00:00 goes; 12:30:00 is selected
+  person.Click(list, kExit, "Exit");
+  person.AnswerSave(Person::kCancel);
+  list = person.Find(kList);
+  person.Click(list, kDelete, "Delete");  // the selected row, without a click on it
+  person.Click(list, kExit, "Exit");
+  person.AnswerSave(Person::kYes);
+  Result r = session.Finish();
+  EXPECT_EQ("", person.Failed()) << "xdotool failed to " << person.Failed();
+  EXPECT_EQ(0, r.code) << r.err;
+  EXPECT_EQ("place.kws: saved, 1 rule\n", r.out);
+  const std::string shown = Shown("place.kws");
+  EXPECT_NE(std::string::npos, shown.find("07:05:00")) << shown;
+  EXPECT_EQ(std::string::npos, shown.find("12:30:00")) << shown;
+}
+
 // The connections a process has to the X server: its sockets (from
 // /proc/PID/fd) whose peer is a socket of the server's (ss lists each Unix
 // socket with its peer; the server's end bears the address
