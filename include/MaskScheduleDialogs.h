@@ -125,6 +125,9 @@ class KW_API CKwMaskScheduleDlg {
 //   whose nId the host's array does not list, in the rule's order. Those
 //   are not shown, so no one can untick them; they are kept. Without a
 //   host array (units null) every unit of the rule is kept.
+// It opens centred on its owner window (the list dialog), within the work
+// area; without an owner, centred on the screen.
+//
 // So OK without a change leaves the rule byte for byte as it was, provided
 // its flags are 0 or 1 and its listed units stand in the host's order under
 // the host's names, before any unit the host does not list.

@@ -3,6 +3,7 @@
 // and Add, Edit and Delete change the schedule at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "DialogDriver.h"
@@ -443,6 +444,46 @@ TEST_F(ListDialogTest, RunAgainTheListOpensWhereThePersonLeftIt) {
   EXPECT_EQ(LB_ERR, seen.selected) << "another schedule";
   EXPECT_EQ(0, seen.top);
   other.Destroy();
+}
+
+// The property dialog opens centred on its owner, the list, wherever the
+// list has been moved to, kept within the work area. (The template's
+// DS_CENTER alone centres it on the screen, on Windows as here.)
+TEST_F(ListDialogTest, ThePropertyDialogOpensCentredOnTheList) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}));
+  RECT work = {};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  struct Case {
+    int x, y;  // where the list is moved to, from the work area's centre
+  } cases[] = {{-400, -300}, {-100, -150}, {work.right / 2, work.bottom / 2}};
+  for (const Case& c : cases) {
+    const int x = (work.left + work.right) / 2 + c.x, y = (work.top + work.bottom) / 2 + c.y;
+    SCOPED_TRACE("list at " + std::to_string(x) + "," + std::to_string(y));
+    RECT list = {}, property = {};
+    DialogDriver script;
+    script.WaitFor(kListCaption)
+        .Do("move the list", [&](HWND dlg) {
+          SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+          GetWindowRect(dlg, &list);
+        })
+        .Click(ids::kAdd)
+        .WaitFor(kEditCaption)
+        .Do("where it is", [&](HWND dlg) { GetWindowRect(dlg, &property); })
+        .Click(ids::kCancel)
+        .WaitFor(kListCaption)
+        .Click(ids::kExit);
+    EXPECT_EQ(2u, Run(script));
+    ASSERT_TRUE(script.Done()) << script.Report();
+    ASSERT_EQ(x, list.left);
+    ASSERT_EQ(y, list.top);
+    const int width = property.right - property.left, height = property.bottom - property.top;
+    int left = list.left + (list.right - list.left - width) / 2;
+    int top = list.top + (list.bottom - list.top - height) / 2;
+    left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+    top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
+    EXPECT_EQ(left, property.left);
+    EXPECT_EQ(top, property.top);
+  }
 }
 
 // Every property dialog open on this thread, the outermost (lowest in the
