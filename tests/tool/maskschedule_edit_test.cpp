@@ -794,6 +794,7 @@ TEST_F(MaskScheduleEdit, RefusesWithoutTouchingTheFile) {
   Write(kWork / "badunits.txt", "1 Gate\nGate 2\n");
   Write(kWork / "a-file", "not a folder");
   fs::create_directories(kWork / "locked");
+  fs::create_directories(kWork / "no-fonts");
   fs::permissions(kWork / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   // The system's reasons, as the tool names them.
   const bool wine = UnderWine();
@@ -814,6 +815,12 @@ TEST_F(MaskScheduleEdit, RefusesWithoutTouchingTheFile) {
        "maskschedule edit: no display to show the editing dialogs on (DISPLAY is not set)"},
       {"empty DISPLAY, valid file", "kept.kws", &sample, "kept.kws", "env DISPLAY=", 3,
        "maskschedule edit: no display to show the editing dialogs on (DISPLAY is not set)"},
+      // Without Wine's fonts the dialogs would show no text.
+      {"no fonts", "kept.kws", &sample, "kept.kws",
+       "env MASKSCHEDULE_FONT_DIR='" + (kWork / "no-fonts").string() + "'", 3,
+       "maskschedule edit: the editing dialogs cannot show text: the font \"MS Sans Serif\" "
+       "cannot be read: " + (kWork / "no-fonts").string() + "/sserife.fon is missing or damaged "
+       "(the package fonts-wine has it"},
       {"bad units file", "units.kws", nullptr, "units.kws --units badunits.txt", "", 1,
        "maskschedule edit: badunits.txt line 2"},
       {"units file missing", "units.kws", nullptr, "units.kws --units nothere.txt", "", 3,

@@ -336,6 +336,8 @@ int CmdEdit(const CommandArgs& args) {
   std::string why;
   if (!CanShowWindows(&why))
     Fail(kExitIo, "no display to show the editing dialogs on (" + why + "); nothing was written");
+  if (!CanDrawText(&why))
+    Fail(kExitIo, "the editing dialogs cannot show text: " + why + "; nothing was written");
   NoteUnits(offered, options, exists);
 
   const std::string before = RuleBytes(rules);

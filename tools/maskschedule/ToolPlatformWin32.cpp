@@ -78,6 +78,8 @@ bool LocalDate(int* year, int* month, int* day) {
 
 bool CanShowWindows(std::string*) { return true; }
 
+bool CanDrawText(std::string*) { return true; }
+
 bool RegularFileSize(FILE* file, long long* size, int* error) {
   struct _stat64 st;
   if (_fstat64(_fileno(file), &st) != 0) {
