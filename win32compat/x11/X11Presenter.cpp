@@ -16,7 +16,7 @@
 // - Input: ButtonPress/ButtonRelease/MotionNotify are pointer input at
 //   their screen points (buttons 4 and 5 the wheel), KeyPress/KeyRelease
 //   key input with the virtual key (Tab, Return, Escape, Space, arrows,
-//   digits, letters, Shift, Control, editing keys, F1-F12); Input.cpp makes
+//   digits, letters, Shift, Control, Alt, editing keys, F1-F12); Input.cpp makes
 //   the window messages.
 // - The active window has the display's keyboard focus: activating a
 //   window (a modal dialog ending gives its owner the activation back)
@@ -195,6 +195,12 @@ int VirtualKey(KeySym key) {
       return 0xA2;  // VK_LCONTROL
     case XK_Control_R:
       return 0xA3;
+    case XK_Alt_L:
+    case XK_Meta_L:
+      return 0xA4;  // VK_LMENU
+    case XK_Alt_R:
+    case XK_Meta_R:
+      return 0xA5;
     default:
       return 0;
   }

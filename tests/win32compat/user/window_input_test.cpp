@@ -108,9 +108,14 @@ LRESULT CALLBACK ScrollingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
+// A modeless dialog that takes keys as a dialog does (Tab, arrows within
+// controls), or null.
+HWND g_keysDialog = nullptr;
+
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (g_keysDialog && IsDialogMessageA(g_keysDialog, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -170,6 +175,7 @@ class Pointer {
     UINT_PTR timer = SetTimer(nullptr, 0, 10, &Tick);
     MSG msg;
     while (next_ < inputs_.size() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      if (g_keysDialog && IsDialogMessageA(g_keysDialog, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
@@ -796,4 +802,133 @@ TEST_F(WindowInputTest, ThePickersSpinButtonsCountEveryClickAndRepeatWhenHeld) {
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(held, g_steps.size()) << "it stops when released";
   EXPECT_EQ((12 + static_cast<int>(held)) % 24, HourOf(picker));
+}
+
+namespace {
+
+std::vector<WORD> KeyboardTemplate() {
+  std::vector<WORD> t;
+  auto word = [&](WORD w) { t.push_back(w); };
+  auto dword = [&](DWORD d) {
+    word(static_cast<WORD>(d & 0xFFFF));
+    word(static_cast<WORD>(d >> 16));
+  };
+  auto text = [&](const char* s) {
+    for (; *s; ++s) word(static_cast<unsigned char>(*s));
+    word(0);
+  };
+  struct Item {
+    DWORD style;
+    short x, y, cx, cy;
+    WORD id;
+    const char* cls;
+  } items[] = {{0x50010001, 5, 5, 50, 14, IDOK, "Button"},
+               {0x50010029, 5, 25, 55, 12, 1299, "SysDateTimePick32"},
+               {0x50010020, 5, 45, 55, 12, 1320, "SysDateTimePick32"},
+               {0x5081C005, 70, 5, 70, 60, 1543, "SysListView32"}};
+  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));
+  dword(WS_EX_TOPMOST);
+  word(4);
+  word(0), word(0), word(150), word(80);
+  word(0), word(0);
+  text("Keys");
+  word(8);
+  text("MS Sans Serif");
+  for (const Item& i : items) {
+    while (t.size() % 2) word(0);
+    dword(i.style);
+    dword(0);
+    word(static_cast<WORD>(i.x)), word(static_cast<WORD>(i.y));
+    word(static_cast<WORD>(i.cx)), word(static_cast<WORD>(i.cy));
+    word(i.id);
+    text(i.cls);
+    text("");
+    word(0);
+  }
+  return t;
+}
+
+INT_PTR CALLBACK KeyboardDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+SYSTEMTIME PickerValue(HWND picker) {
+  SYSTEMTIME now = {};
+  SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now));
+  return now;
+}
+
+}  // namespace
+
+// The keyboard and the mouse on the property dialog's controls, as Wine 8
+// answers them (where Windows may differ, Wine's answer is the one kept):
+// - Tab into the time picker selects no field: Up changes nothing until
+//   Left or Right selects one.
+// - Tab into a list view with checked items and none focused shows no focus
+//   rectangle: the rows are drawn as before.
+// - A click on an item's check box toggles it and leaves the focus where
+//   it was.
+// (Alt+Down and F4 in the date picker, which Wine's picker ignores, drop
+// its calendar down as on Windows: x11_input_test, calendar_keyboard_test.)
+TEST_F(WindowInputTest, TheKeyboardOnThePropertyControlsAnswersAsWine) {
+  InitCommonControls();
+  std::vector<WORD> t = KeyboardTemplate();
+  HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                        reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr,
+                                        &KeyboardDialogProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  windows_.push_back(dlg);
+  g_keysDialog = dlg;
+  SetWindowPos(dlg, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(dlg, SW_SHOW);
+  UpdateWindow(dlg);
+  SetForegroundWindow(dlg);
+  Pump();
+  HWND ok = GetDlgItem(dlg, IDOK), time = GetDlgItem(dlg, 1299);
+  HWND list = GetDlgItem(dlg, 1543);
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+  LVCOLUMNA column = {};
+  column.mask = LVCF_WIDTH;
+  column.cx = 100;
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  for (int i = 0; i < 2; ++i) {
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<char*>(i ? "south" : "north");
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  SYSTEMTIME value = {2026, 12, 5, 25, 6, 30, 45, 0};
+  SendMessageA(time, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+  SetFocus(ok);
+  Pump();
+
+  Pointer().Key(VK_TAB, false).Key(VK_TAB, true).Key(VK_UP, false).Key(VK_UP, true).Send();
+  EXPECT_EQ(time, GetFocus());
+  SYSTEMTIME now = PickerValue(time);
+  EXPECT_EQ(6, now.wHour) << "Up changed the time with no field selected";
+  EXPECT_EQ(30, now.wMinute);
+  EXPECT_EQ(45, now.wSecond);
+
+  Pointer().Key(VK_TAB, false).Key(VK_TAB, true).Key(VK_TAB, false).Key(VK_TAB, true).Send();
+  EXPECT_EQ(list, GetFocus());
+  EXPECT_EQ(-1, (int)SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED));
+  UpdateWindow(list);
+  RECT row = {};
+  row.left = LVIR_BOUNDS;
+  SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  RECT label = {};
+  label.left = LVIR_LABEL;
+  SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
+  HDC dc = GetDC(list);
+  for (int x = label.left + 1; x < row.right - 1; x += 3)
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, x, row.top)) << "a focus mark at " << x;
+  ReleaseDC(list, dc);
+
+  SetFocus(ok);
+  Pump();
+  POINT box = {label.left - 8, label.top + (label.bottom - label.top) * 3 / 2};  // row 1's box
+  ClientToScreen(list, &box);
+  Pointer().Click(box).Send();
+  EXPECT_EQ(0x2000, (int)SendMessageA(list, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK));
+  EXPECT_EQ(ok, GetFocus());
+  g_keysDialog = nullptr;
 }

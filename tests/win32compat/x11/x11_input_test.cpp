@@ -8,6 +8,8 @@
 // - When a modal dialog is closed with the mouse, the keyboard works in its
 //   owner at once: Tab and Escape reach it although the pointer is not
 //   over it (the owner's X window has the keyboard focus again).
+// - Alt held on the X keyboard is Alt for the windows: Alt+Down in a date
+//   picker drops its calendar down, as F4 does, and leaves the date.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "PrivateXServer.h"
 
@@ -302,6 +305,44 @@ TEST(X11Input, AfterAModalDialogClosedWithTheMouseTheKeyboardWorksInItsOwner) {
   // owner heard the keys.
   EXPECT_EQ(GetFocus(), GetDlgItem(owner, IDCANCEL));
   EXPECT_EQ(g_ownerCommands, std::vector<int>{IDCANCEL});
+  DestroyWindow(owner);
+  Pump();
+}
+
+TEST(X11Input, AltDownInADatePickerDropsItsCalendar) {
+  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
+  InitCommonControls();
+  HWND owner = MakeWindow("Picker", WS_OVERLAPPED | WS_CAPTION, 300, 300);
+  HWND date = CreateWindowExA(0, "SysDateTimePick32", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10,
+                              10, 120, 20, owner, reinterpret_cast<HMENU>(1320),
+                              GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(date, nullptr);
+  SYSTEMTIME value = {2026, 12, 5, 25, 6, 30, 45, 0};
+  SendMessageA(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+  UpdateWindow(owner);
+  Pump();
+  std::string failed;
+  auto step = [&](const std::string& what, const std::string& args) {
+    if (failed.empty() && !Xdo(args)) failed = what;
+  };
+  RECT r;
+  GetWindowRect(date, &r);
+  // A click on the first field gives the picker the focus (and the X
+  // window the keyboard); then Alt+Down.
+  WithAPerson([&] {
+    step("click the month", "mousemove " + std::to_string(r.left + 6) + " " +
+                                std::to_string((r.top + r.bottom) / 2) + " click 1");
+    step("press Alt+Down", "key alt+Down");
+  });
+  EXPECT_EQ(failed, "");
+  HWND calendar = reinterpret_cast<HWND>(SendMessageA(date, DTM_GETMONTHCAL, 0, 0));
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(IsWindowVisible(calendar)) << "the calendar did not drop down";
+  SYSTEMTIME now = {};
+  SendMessageA(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now));
+  EXPECT_EQ(now.wMonth, 12);
+  EXPECT_EQ(now.wDay, 25);
+  EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0) << "Alt is up again";
   DestroyWindow(owner);
   Pump();
 }
