@@ -104,6 +104,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${kw_debian_name_runtime})
+  # What the window layer reads at run time beside the libraries it links
+  # (which dpkg-shlibdeps finds): Wine's fonts, the dialogs' text.
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-wine")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
   set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "Weekly schedule of hidden zones (privacy masks) for camera units

@@ -25,6 +25,26 @@ void SetCheck(HWND dlg, int id, int checked) {
   SendDlgItemMessageA(dlg, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// Centres the dialog on its owner, kept within the work area: the template's
+// DS_CENTER centres it on the screen, and a person who moved the list
+// expects the rule's properties where the list is. Without an owner the
+// dialog stays where DS_CENTER put it.
+void CentreOnOwner(HWND dlg) {
+  HWND owner = GetWindow(dlg, GW_OWNER);
+  RECT around, own, work;
+  if (!owner || !GetWindowRect(owner, &around) || !GetWindowRect(dlg, &own)) return;
+  const int width = own.right - own.left, height = own.bottom - own.top;
+  int x = around.left + (around.right - around.left - width) / 2;
+  int y = around.top + (around.bottom - around.top - height) / 2;
+  if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+    if (x + width > work.right) x = work.right - width;
+    if (y + height > work.bottom) y = work.bottom - height;
+    if (x < work.left) x = work.left;
+    if (y < work.top) y = work.top;
+  }
+  SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Sets the time picker to the rule's time. A program that builds a rule
 // often sets only the time of day, leaving a date the picker refuses; then
 // the picker gets that time on today's date (OK writes back only the time
@@ -148,6 +168,7 @@ void CKwMaskScheduleEditDlg::OnButtonCancel() { Frame::OnButtonCancel(*this); }
 
 LRESULT CKwMaskScheduleEditDlg::OnInitDialog(WPARAM, LPARAM) {
   const MASK_SCHEDULE& r = *m_pMaskSchedule;
+  CentreOnOwner(m_hWnd);
   KwLoadViewIcons(m_hBitmap);
   for (int v = 0; v < KW_VIEW_COUNT; ++v) SetCheck(m_hWnd, IDC_KW_ENABLE + v, r.bEnable[v]);
   // A view the rule does not control opens unchecked.

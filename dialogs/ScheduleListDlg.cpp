@@ -24,11 +24,34 @@ struct EditingScope : KwThreadChain<EditingScope, HWND> {
   static bool Editing(HWND list) { return Find(list) != nullptr; }
 };
 
+// Where the person was in the list when the dialog closed: the selected row
+// and the top row, for the schedule shown. It lives in the object's
+// reserved block, so that the object run again on the same schedule (as a
+// host does after asking whether to save, and the person cancelling) opens
+// where the person left it.
+struct ListPlace {
+  CKwMaskSchedule* schedule;  // null: no place kept
+  int selected;               // LB_ERR: none
+  int top;
+};
+static_assert(sizeof(ListPlace) <= KW_DIALOG_RESERVED_SIZE, "the place fits the reserved block");
+
+void KeepPlace(unsigned char* reserved, const ListPlace& place) {
+  memcpy(reserved, &place, sizeof(place));
+}
+
+ListPlace KeptPlace(const unsigned char* reserved) {
+  ListPlace place;
+  memcpy(&place, reserved, sizeof(place));
+  return place;
+}
+
 }  // namespace
 
 CKwMaskScheduleDlg::CKwMaskScheduleDlg() {
   Frame::Construct(*this);
   m_pKwsArray = nullptr;
+  KeepPlace(m_Reserved, ListPlace{nullptr, LB_ERR, 0});
   InitCommonControls();
 }
 
@@ -83,7 +106,17 @@ INT_PTR CKwMaskScheduleDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
-LRESULT CKwMaskScheduleDlg::OnDestroy(WPARAM, LPARAM) { return Frame::OnDestroy(*this); }
+LRESULT CKwMaskScheduleDlg::OnDestroy(WPARAM, LPARAM) {
+  // The list box still exists: a window is told of its end before its
+  // children are.
+  HWND list = GetDlgItem(m_hWnd, IDC_KW_SCHEDULE_LIST);
+  if (list) {
+    ListPlace place = {m_pSchedule, static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)),
+                       static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0))};
+    KeepPlace(m_Reserved, place);
+  }
+  return Frame::OnDestroy(*this);
+}
 
 void CKwMaskScheduleDlg::OnButtonCancel() { Frame::OnButtonCancel(*this); }
 
@@ -96,6 +129,16 @@ LRESULT CKwMaskScheduleDlg::OnInitDialog(WPARAM, LPARAM) {
   int height = icon.bmHeight + 4 * GetSystemMetrics(SM_CYBORDER);
   SendDlgItemMessageA(m_hWnd, IDC_KW_SCHEDULE_LIST, LB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0));
   FillList(false);
+  // Run again on the same schedule, the list opens where it was left: the
+  // same row selected and the same row at the top, as far as they exist.
+  ListPlace place = KeptPlace(m_Reserved);
+  HWND list = GetDlgItem(m_hWnd, IDC_KW_SCHEDULE_LIST);
+  int rows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  if (place.schedule == m_pSchedule && rows > 0) {
+    if (place.selected >= 0 && place.selected < rows)
+      SendMessageA(list, LB_SETCURSEL, place.selected, 0);
+    if (place.top > 0) SendMessageA(list, LB_SETTOPINDEX, place.top < rows ? place.top : rows - 1, 0);
+  }
   return 0;  // the dialog manager sets no initial focus
 }
 

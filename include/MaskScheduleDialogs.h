@@ -52,6 +52,11 @@ struct KwDialogLayout;
 //   the rule it edits stays until it closes.
 // - Exit, Escape and the close box end the dialog with 2; Enter does
 //   nothing (no button is the default).
+// - The same object run again on the same schedule (a host that asks
+//   whether to save, and the person cancels) opens where the person left
+//   the list: the same row selected and the same row at the top, as far as
+//   the rows still exist. A new object opens at the top with no row
+//   selected. The place is kept in the reserved block.
 class KW_API CKwMaskScheduleDlg {
  public:
   CKwMaskScheduleDlg();
@@ -120,6 +125,9 @@ class KW_API CKwMaskScheduleDlg {
 //   whose nId the host's array does not list, in the rule's order. Those
 //   are not shown, so no one can untick them; they are kept. Without a
 //   host array (units null) every unit of the rule is kept.
+// It opens centred on its owner window (the list dialog), within the work
+// area; without an owner, centred on the screen.
+//
 // So OK without a change leaves the rule byte for byte as it was, provided
 // its flags are 0 or 1 and its listed units stand in the host's order under
 // the host's names, before any unit the host does not list.

@@ -70,13 +70,20 @@ for deb in $debs; do
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "$name $version: Depends: $depends"
   case "$name" in
-    libmaskschedule1) printf '%s' "$depends" | grep -q 'libc6' || fail "$name: no shared library dependencies" ;;
+    libmaskschedule1)
+      printf '%s' "$depends" | grep -q 'libc6' || fail "$name: no shared library dependencies"
+      # The window layer's run-time files: Wine's fonts, the dialogs' text.
+      printf '%s' "$depends" | grep -q 'fonts-wine' || fail "$name does not depend on fonts-wine" ;;
     libmaskschedule-dev|maskschedule-tools)
       printf '%s' "$depends" | grep -q "libmaskschedule1 (= $version)" || fail "$name does not depend on libmaskschedule1 (= $version)" ;;
   esac
 done
 
 echo "== dpkg -i"
+# dpkg -i installs no dependency: what the packages need beyond the
+# libraries every test machine has (Wine's fonts) comes first, as apt would
+# bring it.
+"$root/scripts/install-deps.sh" --no-install-recommends fonts-wine
 installed=yes
 # shellcheck disable=SC2086
 $sudo_cmd dpkg -i $debs >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }

@@ -35,7 +35,7 @@ if [ $# -gt 0 ]; then
 else
   packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
             nlohmann-json3-dev libcli11-dev libical-dev libfreetype-dev libpng-dev libx11-dev fonts-wine xvfb
-            xdotool abigail-tools iproute2 calcurse tzdata
+            xdotool x11-utils openbox abigail-tools iproute2 calcurse tzdata
             libmosquitto-dev libsodium-dev mosquitto mosquitto-clients faketime openssl)
 fi
 

@@ -8,12 +8,14 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
 
 #include "KwPlatformApi.h"
 #include "KwWindowApi.h"
+#include "Win32CompatHost.h"
 #include "TestSupport.h"
 
 namespace {
@@ -244,6 +246,48 @@ TEST(HeadlessRule, ATimerOnTheThreadLetsTheDialogRunOffScreen) {
   EXPECT_EQ(log.Count("ERROR"), 0) << log.Text();
   // Without the timer the rule applies again.
   EXPECT_EQ(DialogBoxParamA(library, MAKEINTRESOURCEA(184), nullptr, &MustNotRun, 0), -1);
+}
+
+// Without the fonts (here: MASKSCHEDULE_FONT_DIR names an empty folder) a
+// dialog would show no text at all. Both dialogs refuse to open, with one
+// ERROR naming the font and the file, and run again once the fonts are back.
+TEST(NoFonts, DoModalFailsWithAnErrorNamingTheFont) {
+  char folder[] = "/tmp/kw-no-fonts-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  UINT_PTR timer = SetTimer(nullptr, 0, 1000, &Tick);
+  ASSERT_NE(timer, 0u);
+  Schedule schedule;
+  ASSERT_TRUE(schedule.Create());
+  CKwMaskScheduleKwsArray units;
+  MASK_SCHEDULE rule = SampleRule();
+  setenv("MASKSCHEDULE_FONT_DIR", folder, 1);
+  {
+    kwtest::LogCapture log;
+    CKwMaskScheduleDlg list;
+    EXPECT_EQ(list.DoModal(&schedule, &units, nullptr), kFailed);
+    CKwMaskScheduleEditDlg property;
+    EXPECT_EQ(property.DoModal(&schedule, &units, nullptr, &rule), kFailed);
+    EXPECT_EQ(log.Count("ERROR"), 2) << log.Text();
+    EXPECT_EQ(log.Count("DialogBoxParamA"), 2) << log.Text();
+    EXPECT_EQ(log.Count("the font \"MS Sans Serif\" cannot be read: " + std::string(folder) +
+                        "/sserife.fon is missing"),
+              2)
+        << log.Text();
+    char why[512] = "";
+    EXPECT_FALSE(win32compat::FontUsable(nullptr, why, sizeof(why)));
+    EXPECT_NE(strstr(why, "fonts-wine"), nullptr) << why;
+  }
+  unsetenv("MASKSCHEDULE_FONT_DIR");
+  {
+    kwtest::LogCapture log;
+    HMODULE library = GetModuleHandleA("MaskSchedule.dll");
+    EXPECT_EQ(DialogBoxParamA(library, MAKEINTRESOURCEA(184), nullptr, &EndAtOnce, 42), 42);
+    EXPECT_EQ(log.Count("ERROR"), 0) << log.Text();
+    EXPECT_TRUE(win32compat::FontUsable(nullptr, nullptr, 0));
+  }
+  KillTimer(nullptr, timer);
+  schedule.Destroy();
+  rmdir(folder);
 }
 
 TEST(PureFunctions, AnswerAsWindows) {

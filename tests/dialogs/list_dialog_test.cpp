@@ -3,6 +3,7 @@
 // and Add, Edit and Delete change the schedule at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "DialogDriver.h"
@@ -372,6 +373,117 @@ TEST_F(ListDialogTest, TheListKeepsItsPlaceThroughAddEditAndDelete) {
   ASSERT_TRUE(script.Done()) << script.Report();
   ASSERT_EQ(20, Rules().GetSize());
   EXPECT_EQ(1, Rule(19).bWeekDay[3]);
+}
+
+// A host runs the same dialog object again after asking whether to save
+// and the person cancelling: the list opens where the person left it, with
+// the same row selected and the same top row. Another schedule, or a new
+// object, opens at the top with nothing selected.
+TEST_F(ListDialogTest, RunAgainTheListOpensWhereThePersonLeftIt) {
+  for (int i = 0; i < 200; ++i) Store(MakeRule(TimeOfDay(i % 24, i / 24, 0), {1}));
+  CKwMaskSchedule other;
+  other.Create();
+  for (int i = 0; i < 200; ++i) {
+    MASK_SCHEDULE rule = MakeRule(TimeOfDay(i % 24, 0, 0), {2});
+    ASSERT_EQ(1, other.Add(&rule));
+  }
+  auto top = [](HWND dlg) {
+    return (int)SendMessageA(Item(dlg, ids::kRuleList), LB_GETTOPINDEX, 0, 0);
+  };
+  struct Place {
+    int selected, top;
+  };
+  auto runOnce = [&](CKwMaskScheduleDlg& dialog, CKwMaskSchedule* target, Place* seen,
+                     const Place* leave) {
+    DialogDriver script;
+    script.WaitFor(kListCaption)
+        .Do("where the list opens", [&](HWND dlg) {
+          *seen = Place{ListBoxSelection(dlg, ids::kRuleList), top(dlg)};
+          if (!leave) return;
+          SendMessageA(Item(dlg, ids::kRuleList), LB_SETTOPINDEX, leave->top, 0);
+          SelectListBoxRow(dlg, ids::kRuleList, leave->selected);
+          EXPECT_EQ(leave->top, top(dlg));
+        })
+        .Click(ids::kExit);
+    EXPECT_EQ(2u, script.Run([&] { return dialog.DoModal(target, &units, nullptr); }));
+    EXPECT_TRUE(script.Done()) << script.Report();
+  };
+
+  CKwMaskScheduleDlg dialog;
+  Place seen = {};
+  const Place left = {152, 150};
+  runOnce(dialog, &schedule, &seen, &left);
+  EXPECT_EQ(LB_ERR, seen.selected);
+  EXPECT_EQ(0, seen.top);
+  runOnce(dialog, &schedule, &seen, nullptr);
+  EXPECT_EQ(152, seen.selected) << "the selected row";
+  EXPECT_EQ(150, seen.top) << "the top row";
+  // Kept again by the second run.
+  runOnce(dialog, &schedule, &seen, nullptr);
+  EXPECT_EQ(152, seen.selected);
+  EXPECT_EQ(150, seen.top);
+
+  // A copy holds the place too.
+  CKwMaskScheduleDlg copy(dialog);
+  runOnce(copy, &schedule, &seen, nullptr);
+  EXPECT_EQ(152, seen.selected);
+  EXPECT_EQ(150, seen.top);
+
+  // Rows gone since: the place shrinks to the rows there are.
+  while (Rules().GetSize() > 100) ASSERT_EQ(1, schedule.Delete(Rules().GetSize() - 1));
+  runOnce(dialog, &schedule, &seen, nullptr);
+  EXPECT_EQ(LB_ERR, seen.selected);
+  EXPECT_LE(seen.top, 99);
+  EXPECT_LT(0, seen.top);
+
+  CKwMaskScheduleDlg fresh;
+  runOnce(fresh, &schedule, &seen, nullptr);
+  EXPECT_EQ(LB_ERR, seen.selected);
+  EXPECT_EQ(0, seen.top);
+  runOnce(dialog, &other, &seen, nullptr);
+  EXPECT_EQ(LB_ERR, seen.selected) << "another schedule";
+  EXPECT_EQ(0, seen.top);
+  other.Destroy();
+}
+
+// The property dialog opens centred on its owner, the list, wherever the
+// list has been moved to, kept within the work area. (The template's
+// DS_CENTER alone centres it on the screen, on Windows as here.)
+TEST_F(ListDialogTest, ThePropertyDialogOpensCentredOnTheList) {
+  Store(MakeRule(TimeOfDay(6, 0, 0), {1}));
+  RECT work = {};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  struct Case {
+    int x, y;  // where the list is moved to, from the work area's centre
+  } cases[] = {{-400, -300}, {-100, -150}, {work.right / 2, work.bottom / 2}};
+  for (const Case& c : cases) {
+    const int x = (work.left + work.right) / 2 + c.x, y = (work.top + work.bottom) / 2 + c.y;
+    SCOPED_TRACE("list at " + std::to_string(x) + "," + std::to_string(y));
+    RECT list = {}, property = {};
+    DialogDriver script;
+    script.WaitFor(kListCaption)
+        .Do("move the list", [&](HWND dlg) {
+          SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+          GetWindowRect(dlg, &list);
+        })
+        .Click(ids::kAdd)
+        .WaitFor(kEditCaption)
+        .Do("where it is", [&](HWND dlg) { GetWindowRect(dlg, &property); })
+        .Click(ids::kCancel)
+        .WaitFor(kListCaption)
+        .Click(ids::kExit);
+    EXPECT_EQ(2u, Run(script));
+    ASSERT_TRUE(script.Done()) << script.Report();
+    ASSERT_EQ(x, list.left);
+    ASSERT_EQ(y, list.top);
+    const int width = property.right - property.left, height = property.bottom - property.top;
+    int left = list.left + (list.right - list.left - width) / 2;
+    int top = list.top + (list.bottom - list.top - height) / 2;
+    left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+    top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
+    EXPECT_EQ(left, property.left);
+    EXPECT_EQ(top, property.top);
+  }
 }
 
 // Every property dialog open on this thread, the outermost (lowest in the

@@ -646,6 +646,30 @@ TEST_F(MaskScheduleEdit, ChangedRulesAreSavedOnlyWhenThePersonSaysYes) {
   }
 }
 
+// Cancel at the question goes back to the list where the person left it:
+// the row selected before is selected again, so Delete at once deletes it.
+TEST_F(MaskScheduleEdit, CancelAtTheQuestionKeepsThePersonsPlaceInTheList) {
+  FreshCopy("place.kws");
+  EditSession session({"place.kws"});
+  Person person;
+  std::string list = person.Find(kList);
+  person.Click(list, Row(1), "row 1");
+  person.Click(list, kDelete, "Delete");  // 18:00:00 goes; 12:30:00 is selected
+  person.Click(list, kExit, "Exit");
+  person.AnswerSave(Person::kCancel);
+  list = person.Find(kList);
+  person.Click(list, kDelete, "Delete");  // the selected row, without a click on it
+  person.Click(list, kExit, "Exit");
+  person.AnswerSave(Person::kYes);
+  Result r = session.Finish();
+  EXPECT_EQ("", person.Failed()) << "xdotool failed to " << person.Failed();
+  EXPECT_EQ(0, r.code) << r.err;
+  EXPECT_EQ("place.kws: saved, 1 rule\n", r.out);
+  const std::string shown = Shown("place.kws");
+  EXPECT_NE(std::string::npos, shown.find("07:05:00")) << shown;
+  EXPECT_EQ(std::string::npos, shown.find("12:30:00")) << shown;
+}
+
 // The connections a process has to the X server: its sockets (from
 // /proc/PID/fd) whose peer is a socket of the server's (ss lists each Unix
 // socket with its peer; the server's end bears the address
@@ -770,6 +794,7 @@ TEST_F(MaskScheduleEdit, RefusesWithoutTouchingTheFile) {
   Write(kWork / "badunits.txt", "1 Gate\nGate 2\n");
   Write(kWork / "a-file", "not a folder");
   fs::create_directories(kWork / "locked");
+  fs::create_directories(kWork / "no-fonts");
   fs::permissions(kWork / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   // The system's reasons, as the tool names them.
   const bool wine = UnderWine();
@@ -790,6 +815,12 @@ TEST_F(MaskScheduleEdit, RefusesWithoutTouchingTheFile) {
        "maskschedule edit: no display to show the editing dialogs on (DISPLAY is not set)"},
       {"empty DISPLAY, valid file", "kept.kws", &sample, "kept.kws", "env DISPLAY=", 3,
        "maskschedule edit: no display to show the editing dialogs on (DISPLAY is not set)"},
+      // Without Wine's fonts the dialogs would show no text.
+      {"no fonts", "kept.kws", &sample, "kept.kws",
+       "env MASKSCHEDULE_FONT_DIR='" + (kWork / "no-fonts").string() + "'", 3,
+       "maskschedule edit: the editing dialogs cannot show text: the font \"MS Sans Serif\" "
+       "cannot be read: " + (kWork / "no-fonts").string() + "/sserife.fon is missing or damaged "
+       "(the package fonts-wine has it"},
       {"bad units file", "units.kws", nullptr, "units.kws --units badunits.txt", "", 1,
        "maskschedule edit: badunits.txt line 2"},
       {"units file missing", "units.kws", nullptr, "units.kws --units nothere.txt", "", 3,

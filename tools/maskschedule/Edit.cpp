@@ -5,7 +5,7 @@
 // saved) and it is made sure that the file can be replaced, so that nobody
 // spends work on edits that cannot be saved. Then the list dialog runs on its
 // rules. When the rules differ afterwards, the person is asked whether to
-// save them; Cancel opens the list again. The file is written only when the
+// save them; Cancel opens the list again where the person left it. The file is written only when the
 // answer is Yes, as a whole, with the library's own file code; when that
 // fails, the rules go to a recovery file instead, so no edit is ever lost.
 #include <stdio.h>
@@ -336,13 +336,17 @@ int CmdEdit(const CommandArgs& args) {
   std::string why;
   if (!CanShowWindows(&why))
     Fail(kExitIo, "no display to show the editing dialogs on (" + why + "); nothing was written");
+  if (!CanDrawText(&why))
+    Fail(kExitIo, "the editing dialogs cannot show text: " + why + "; nothing was written");
   NoteUnits(offered, options, exists);
 
   const std::string before = RuleBytes(rules);
   const UnitSnapshot snapshot = SnapshotUnits(rules);
   const char* const notChanged = exists ? "it is unchanged" : "it was not created";
+  // One list dialog for the session: run again after Cancel, it opens where
+  // the person left it (the same row selected, scrolled as it was).
+  CKwMaskScheduleDlg dialog;
   for (bool again = false;; again = true) {
-    CKwMaskScheduleDlg dialog;
     if (dialog.DoModal(&schedule, &offered.list, nullptr) == (unsigned int)-1) {
       // After Cancel the rules hold the session's edits: they are not lost.
       if (again) {

@@ -55,6 +55,9 @@ bool ZoneOffsetAt(long long utc, int* offset);
 // words ("DISPLAY is not set"). Linux: DISPLAY names a display (whether it
 // opens is learnt when the dialog opens); Windows: always.
 bool CanShowWindows(std::string* why);
+// Whether the dialogs can draw their text: the fonts they need can be
+// read. False, with *why naming the font and the file missing, when not.
+bool CanDrawText(std::string* why);
 
 // The size of an open file when it is a regular file; false otherwise (or
 // when it cannot be asked), with *error set to errno's reading.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <Win32Compat.h>
+#include <Win32CompatHost.h>
 
 void PrepareStandardStreams() {}
 
@@ -102,6 +103,13 @@ bool CanShowWindows(std::string* why) {
   const char* display = getenv("DISPLAY");
   if (display && *display) return true;
   *why = "DISPLAY is not set";
+  return false;
+}
+
+bool CanDrawText(std::string* why) {
+  char line[512];
+  if (win32compat::FontUsable(nullptr, line, sizeof(line))) return true;
+  *why = line;
   return false;
 }
 

@@ -107,6 +107,8 @@ bool ZoneOffsetAt(long long utc, int* offset) {
 
 bool CanShowWindows(std::string*) { return true; }
 
+bool CanDrawText(std::string*) { return true; }
+
 bool RegularFileSize(FILE* file, long long* size, int* error) {
   struct _stat64 st;
   if (_fstat64(_fileno(file), &st) != 0) {

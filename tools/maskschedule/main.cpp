@@ -28,7 +28,8 @@ const char kExitCodes[] =
     "  2  usage error: unknown command or option, missing argument, bad date or number;\n"
     "     a command this build does not have (the calendar ones without libical)\n"
     "  3  I/O failure: a file cannot be opened, read or written;\n"
-    "     edit: no display to show the dialogs on, FILE could not be saved\n"
+    "     edit: no display to show the dialogs on, no font to draw their text with\n"
+    "     (the package fonts-wine), FILE could not be saved\n"
     "     (read-only, or its folder takes no file), or saving failed (the rules\n"
     "     are then in a recovery file)\n";
 

@@ -35,6 +35,10 @@
 //   focus going elsewhere, or Escape hides it with the value unchanged and
 //   DTN_CLOSEUP. F4 and Alt+Down open it too, as on Windows (Wine's picker
 //   has no key for it).
+// - The spin buttons work as Wine's up-down control: every press steps,
+//   the second press of a double click too; held down, an arrow steps
+//   again after 500 ms and then every 50 ms while the pointer stays on it,
+//   until the button comes up.
 // - WS_EX_CLIENTEDGE is added to the window (two pixels of frame), which
 //   Wine 8 paints flat.
 #include "DateTimePicker.h"
@@ -161,6 +165,68 @@ void MoveSelection(Info* info, int direction) {
 void Step(Info* info, int delta) {
   info->typed.clear();
   Apply(info, datetimepicker::Step(*info, delta));
+}
+
+// ---------------------------------------------------------------------------
+// The spin buttons held down
+
+constexpr UINT_PTR kSpinTimer = 1;
+constexpr UINT kSpinFirstDelay = 500;  // ms before a held arrow repeats
+constexpr UINT kSpinRepeatDelay = 50;  // ms between repeats
+
+// The spin arrow under a client point: 1 up, -1 down, 0 neither.
+int SpinArrowAt(const Info& info, POINT pt) {
+  RECT button = datetimepicker::ButtonRect(info);
+  if (!datetimepicker::IsTime(info) || !PtInRect(&button, pt)) return 0;
+  return pt.y < button.top + (button.bottom - button.top) / 2 ? 1 : -1;
+}
+
+void StopSpinning(Info* info) {
+  if (!info->spinning) return;
+  info->spinning = 0;
+  KillTimer(info->self, kSpinTimer);
+  if (GetCapture() == info->self) ReleaseCapture();
+}
+
+void StartSpinning(Info* info, int arrow) {
+  HWND wnd = info->self;
+  if (info->selected < 0) MoveSelection(info, 1);
+  if (!Alive(wnd, info)) return;
+  Step(info, arrow);
+  if (!Alive(wnd, info)) return;
+  info->spinning = arrow;
+  info->spinRepeating = false;
+  info->spinInside = true;
+  SetCapture(wnd);
+  SetTimer(wnd, kSpinTimer, kSpinFirstDelay, nullptr);
+}
+
+LRESULT Picker_OnTimer(Info* info, WPARAM id) {
+  if (id != kSpinTimer || !info->spinning) return 0;
+  if (!info->spinRepeating) {
+    info->spinRepeating = true;
+    SetTimer(info->self, kSpinTimer, kSpinRepeatDelay, nullptr);
+  }
+  if (info->spinInside) Step(info, info->spinning);
+  return 0;
+}
+
+LRESULT Picker_OnMouseMove(Info* info, LPARAM lParam) {
+  if (info->spinning) {
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    info->spinInside = SpinArrowAt(*info, pt) == info->spinning;
+  }
+  return 0;
+}
+
+LRESULT Picker_OnLButtonUp(Info* info) {
+  StopSpinning(info);
+  return 0;
+}
+
+LRESULT Picker_OnCaptureChanged(Info* info, LPARAM lParam) {
+  if (reinterpret_cast<HWND>(lParam) != info->self) StopSpinning(info);
+  return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -328,8 +394,7 @@ LRESULT Picker_OnLButtonDown(Info* info, LPARAM lParam) {
   RECT button = datetimepicker::ButtonRect(*info);
   if (PtInRect(&button, pt)) {
     if (datetimepicker::IsTime(*info)) {
-      if (info->selected < 0) MoveSelection(info, 1);
-      if (Alive(wnd, info)) Step(info, pt.y < button.top + (button.bottom - button.top) / 2 ? 1 : -1);
+      StartSpinning(info, SpinArrowAt(*info, pt));
     } else if (info->dropped) {
       CloseUp(info, true);
     } else {
@@ -342,6 +407,14 @@ LRESULT Picker_OnLButtonDown(Info* info, LPARAM lParam) {
   int field = datetimepicker::FieldAt(*info, pt.x);
   if (field >= 0) SelectField(info, field);
   return 0;
+}
+
+// The spin buttons take the second press of a double click as a press, as
+// Wine's up-down control (a class without double clicks) does.
+LRESULT Picker_OnLButtonDblClk(Info* info, LPARAM lParam) {
+  POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (SpinArrowAt(*info, pt)) return Picker_OnLButtonDown(info, lParam);
+  return DefWindowProcA(info->self, WM_LBUTTONDBLCLK, MK_LBUTTON, lParam);
 }
 
 LRESULT Picker_OnKeyDown(Info* info, WPARAM key, LPARAM lParam) {
@@ -443,6 +516,11 @@ LRESULT CALLBACK PickerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: return Picker_OnSetFocus(info);
     case WM_KILLFOCUS: return Picker_OnKillFocus(info, wParam);
     case WM_LBUTTONDOWN: return Picker_OnLButtonDown(info, lParam);
+    case WM_LBUTTONDBLCLK: return Picker_OnLButtonDblClk(info, lParam);
+    case WM_LBUTTONUP: return Picker_OnLButtonUp(info);
+    case WM_MOUSEMOVE: return Picker_OnMouseMove(info, lParam);
+    case WM_CAPTURECHANGED: return Picker_OnCaptureChanged(info, lParam);
+    case WM_TIMER: return Picker_OnTimer(info, wParam);
     case WM_KEYDOWN: return Picker_OnKeyDown(info, wParam, lParam);
     case WM_SYSKEYDOWN: return Picker_OnSysKeyDown(info, wParam, lParam);
     case WM_CHAR: return Picker_OnChar(info, wParam);

@@ -33,6 +33,9 @@ struct Info {
   HWND calendar = nullptr;  // the drop-down month calendar (date format)
   bool dropped = false;     // the calendar is showing
   WNDPROC calendarProc = nullptr;  // the calendar's own procedure
+  int spinning = 0;         // the spin arrow held down: 1 up, -1 down, 0 none
+  bool spinRepeating = false;  // past the first delay: stepping at the repeat rate
+  bool spinInside = false;  // the pointer is over the held arrow
 };
 
 DWORD StyleOf(const Info& info);

@@ -1,7 +1,7 @@
 // Fonts and text, Linux build: the fonts Wine itself uses (Debian's
-// fonts-wine, /usr/share/wine/fonts), read through FreeType, so that faces,
-// metrics, advance widths and glyph pixels match Wine's (behaviour:
-// WinGdi.h).
+// fonts-wine, /usr/share/wine/fonts, or the folder MASKSCHEDULE_FONT_DIR
+// names), read through FreeType, so that faces, metrics, advance widths and
+// glyph pixels match Wine's (behaviour: WinGdi.h).
 //
 // Checklist of what it implements:
 // - Font resolution: "MS Sans Serif" (the dialogs' font) and "System" are
@@ -27,6 +27,7 @@
 //   underlined and struck-out fonts). DrawTextA lays text out on these
 //   calls (user/DrawText.cpp).
 // Text is single-byte, Windows-1252.
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -71,6 +72,18 @@ namespace {
 
 const char kFontDir[] = "/usr/share/wine/fonts/";
 
+// The folder of the font files, ending with a slash: MASKSCHEDULE_FONT_DIR
+// when it is set (a system that keeps Wine's fonts elsewhere), else where
+// fonts-wine puts them. Read at every use, so that faces are found again
+// when it changes.
+std::string FontDir() {
+  const char* dir = getenv("MASKSCHEDULE_FONT_DIR");
+  if (!dir || !*dir) return kFontDir;
+  std::string folder = dir;
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
 struct Family {
   const char* name;
   const char* file;
@@ -111,12 +124,13 @@ FT_Library Library() {
 FT_Face OpenFace(const std::string& file, int index) {
   static std::map<std::pair<std::string, int>, FT_Face>* faces =
       new std::map<std::pair<std::string, int>, FT_Face>();
-  auto key = std::make_pair(file, index);
+  const std::string path = FontDir() + file;
+  auto key = std::make_pair(path, index);
   auto it = faces->find(key);
   if (it != faces->end()) return it->second;
   FT_Face face = nullptr;
   FT_Library library = Library();
-  if (!library || FT_New_Face(library, (kFontDir + file).c_str(), index, &face) != 0) {
+  if (!library || FT_New_Face(library, path.c_str(), index, &face) != 0) {
     face = nullptr;
   }
   // A .fon's only charmap has no encoding FreeType picks by itself.
@@ -250,6 +264,14 @@ void LoadScalableFace(FontFace* f, const std::string& file, const LOGFONTA& log)
   f->strikeRow = tm.tmAscent - Round(ppem * 0.3);
 }
 
+// The family that answers a face name: its own, else Tahoma.
+const Family* FamilyOf(const char* name) {
+  for (const Family& f : kFamilies) {
+    if (SameName(f.name, name)) return &f;
+  }
+  return &kFamilies[6];  // Tahoma
+}
+
 // One cache entry per distinct request.
 std::shared_ptr<FontFace> Resolve(const LOGFONTA& log) {
   static std::map<std::string, std::shared_ptr<FontFace>>* cache =
@@ -257,16 +279,12 @@ std::shared_ptr<FontFace> Resolve(const LOGFONTA& log) {
   char name[LF_FACESIZE + 1];
   memcpy(name, log.lfFaceName, LF_FACESIZE);
   name[LF_FACESIZE] = 0;
-  std::string key = std::string(name) + "|" + std::to_string(log.lfHeight) + "|" +
+  std::string key = FontDir() + "|" + name + "|" + std::to_string(log.lfHeight) + "|" +
                     std::to_string(log.lfWidth) + "|" + std::to_string(log.lfWeight > 550);
   auto it = cache->find(key);
   if (it != cache->end()) return it->second;
   auto face = std::make_shared<FontFace>();
-  const Family* family = nullptr;
-  for (const Family& f : kFamilies) {
-    if (SameName(f.name, name)) family = &f;
-  }
-  if (!family) family = &kFamilies[6];  // Tahoma
+  const Family* family = FamilyOf(name);
   face->face = SameName(family->name, name) ? family->name : "Tahoma";
   std::string file = family->file;
   // A bold request takes the face's bold file where there is one.
@@ -495,6 +513,29 @@ Font* MakeStockFont(int index) {
 }
 
 }  // namespace win32compat::gdi
+
+namespace win32compat {
+
+bool FontUsable(const char* face, char* why, size_t size) {
+  // The layer's own windows: dialogs in "MS Sans Serif", captions and
+  // message boxes in Tahoma.
+  static const char* const kLayerFaces[] = {"MS Sans Serif", "Tahoma"};
+  const char* const* faces = face ? &face : kLayerFaces;
+  const size_t count = face ? 1 : sizeof(kLayerFaces) / sizeof(kLayerFaces[0]);
+  for (size_t i = 0; i < count; ++i) {
+    const gdi::Family* family = gdi::FamilyOf(faces[i]);
+    if (gdi::OpenFace(family->file, 0)) continue;
+    if (why && size)
+      snprintf(why, size,
+               "the font \"%s\" cannot be read: %s%s is missing or damaged (the package "
+               "fonts-wine has it; MASKSCHEDULE_FONT_DIR names another folder of Wine's fonts)",
+               faces[i], gdi::FontDir().c_str(), family->file);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace win32compat
 
 using namespace win32compat::gdi;
 

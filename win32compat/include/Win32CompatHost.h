@@ -44,6 +44,16 @@ struct ResourceModule {
 // resources. Null: no module has resources.
 void SetResourceModule(const ResourceModule* module);
 
+// Whether the layer can read the font it draws face with (null: every font
+// the layer's own windows need: "MS Sans Serif" for dialogs, Tahoma for
+// captions and message boxes). When it cannot, why (size bytes; may be
+// null) gets a line naming the font and the file that is missing. The
+// fonts are Wine's (the package fonts-wine), read from
+// /usr/share/wine/fonts or from the folder MASKSCHEDULE_FONT_DIR names.
+// Without them a dialog would show no text: DialogBoxParamA refuses to open
+// one (an error line and -1).
+bool FontUsable(const char* face, char* why, size_t size);
+
 }  // namespace win32compat
 
 #endif

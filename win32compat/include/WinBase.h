@@ -19,6 +19,7 @@
 // the layer is hidden there.
 #define KW_WIN_CLOCK_VISIBLE __attribute__((visibility("default")))
 
+#define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_MOD_NOT_FOUND 126L
 

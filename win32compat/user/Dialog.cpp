@@ -17,6 +17,8 @@
 //   queue runs dry, WM_QUIT passed on; EndDialog hides the dialog, enables
 //   the owner, and the loop destroys the dialog and returns the result.
 // - Headless rule: no display and no timer on the thread: one ERROR, -1.
+// - No font: a template font (or, for a caption, Tahoma) the layer cannot
+//   read: one ERROR naming it, -1 (FontUsable).
 // - The default dialog procedure: DefDlgProc.cpp.
 // - IsDialogMessageA: Tab and Shift+Tab, the arrow keys within a group,
 //   Enter (the focused push button, else the default button, else IDOK),
@@ -32,6 +34,7 @@
 #include "DialogInfo.h"
 #include "Host.h"
 #include "RcTemplate.h"
+#include "Win32CompatHost.h"
 #include "WinBase.h"
 #include "WindowManager.h"
 
@@ -166,6 +169,17 @@ HWND Build(HINSTANCE instance, const rc::Dialog& t, HWND owner, DLGPROC proc, LP
     WindowPtr o = HoldWindow(owner, Missing::kSetError);
     if (!o) return nullptr;
     owner = Root(o.get())->handle;
+  }
+  // Without its font a dialog would show no text at all: no caption, no
+  // labels, no values. It is not opened, and the line names the font.
+  char why[512];
+  const char* face = (t.style & DS_SETFONT) ? t.face.c_str() : "System";
+  if (!FontUsable(face, why, sizeof(why)) ||
+      ((t.style & WS_CAPTION) == WS_CAPTION && !FontUsable("Tahoma", why, sizeof(why)))) {
+    LogError(modal ? "DialogBoxParamA" : "CreateDialogParamA", "%s; the dialog is not opened",
+             why);
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
   }
   std::unique_ptr<DialogInfo, DialogInfoDeleter> info(new DialogInfo());
   info->modal = modal;

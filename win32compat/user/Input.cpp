@@ -195,6 +195,7 @@ void QueueKeyInput(int vk, bool down, int scanCode, Window* root) {
   SetKeyState(vk, down);
   if (vk == 0xA0 || vk == 0xA1) vk = VK_SHIFT;
   if (vk == 0xA2 || vk == 0xA3) vk = VK_CONTROL;
+  if (vk == 0xA4 || vk == 0xA5) vk = VK_MENU;
   SetKeyState(vk, down);
   if (!root || (root->style & WS_DISABLED)) return;
   WindowPtr focus = HoldWindow(GetFocus());

@@ -16,11 +16,14 @@
 // - Input: ButtonPress/ButtonRelease/MotionNotify are pointer input at
 //   their screen points (buttons 4 and 5 the wheel), KeyPress/KeyRelease
 //   key input with the virtual key (Tab, Return, Escape, Space, arrows,
-//   digits, letters, Shift, Control, editing keys, F1-F12); Input.cpp makes
+//   digits, letters, Shift, Control, Alt, editing keys, F1-F12); Input.cpp makes
 //   the window messages.
 // - The active window has the display's keyboard focus: activating a
 //   window (a modal dialog ending gives its owner the activation back)
-//   focuses its X window; FocusIn from the desktop activates the window.
+//   focuses its X window; FocusIn from the desktop activates the window,
+//   or, for a disabled one, its enabled popup (raised, with the keyboard),
+//   as Windows does. A modal dialog's X window is marked
+//   _NET_WM_STATE_MODAL besides its transient hint.
 // - Moving a window moves its X window; ConfigureNotify from a desktop that
 //   placed the X window elsewhere moves the window there.
 // - WM_DELETE_WINDOW becomes WM_SYSCOMMAND SC_CLOSE.
@@ -61,6 +64,8 @@ struct XState {
   Atom protocols = 0;
   Atom deleteWindow = 0;
   Atom motifHints = 0;
+  Atom wmState = 0;       // _NET_WM_STATE
+  Atom wmStateModal = 0;  // _NET_WM_STATE_MODAL
   std::map<HWND, XWindow> byWindow;
   std::map<::Window, HWND> byId;
   // Set while the display's own news is passed on (a window the desktop
@@ -140,6 +145,8 @@ bool Open() {
   x.protocols = XInternAtom(x.display, "WM_PROTOCOLS", False);
   x.deleteWindow = XInternAtom(x.display, "WM_DELETE_WINDOW", False);
   x.motifHints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+  x.wmState = XInternAtom(x.display, "_NET_WM_STATE", False);
+  x.wmStateModal = XInternAtom(x.display, "_NET_WM_STATE_MODAL", False);
   return true;
 }
 
@@ -195,6 +202,12 @@ int VirtualKey(KeySym key) {
       return 0xA2;  // VK_LCONTROL
     case XK_Control_R:
       return 0xA3;
+    case XK_Alt_L:
+    case XK_Meta_L:
+      return 0xA4;  // VK_LMENU
+    case XK_Alt_R:
+    case XK_Meta_R:
+      return 0xA5;
     default:
       return 0;
   }
@@ -232,6 +245,50 @@ void Key(Window* root, XEvent& e) {
   if (!vk) return;
   if (key == XK_ISO_Left_Tab) SetKeyState(VK_SHIFT, true);
   QueueKeyInput(vk, e.type == KeyPress, (int)e.xkey.keycode, root);
+}
+
+// The window that takes the activation a disabled window is given: the
+// visible window it owns, and that one's while it is disabled too (a chain
+// of modal dialogs), as Windows activates a disabled owner's enabled popup.
+HWND EnabledPopup(HWND owner, DWORD thread, int depth = 0) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search = {owner, nullptr};
+  EnumThreadWindows(
+      thread,
+      [](HWND w, LPARAM data) -> BOOL {
+        Search* s = reinterpret_cast<Search*>(data);
+        if (GetWindow(w, GW_OWNER) != s->owner || !IsWindowVisible(w)) return TRUE;
+        s->found = w;
+        return !IsWindowEnabled(w);
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.found && !IsWindowEnabled(search.found) && depth < 16)
+    return EnabledPopup(search.found, thread, depth + 1);
+  return search.found && IsWindowEnabled(search.found) ? search.found : nullptr;
+}
+
+// The desktop gave the keyboard to a window: it becomes the active window,
+// or, disabled, its enabled popup does, raised and given the keyboard.
+void FocusedByDesktop(Window* root) {
+  XState& x = X();
+  if (root->thread != GetCurrentThreadId()) return;
+  if (!(root->style & WS_DISABLED)) {
+    if (GetActiveWindow() == root->handle) return;
+    x.fromDisplay = true;
+    SetActiveWindow(root->handle);
+    x.fromDisplay = false;
+    return;
+  }
+  HWND popup = EnabledPopup(root->handle, root->thread);
+  if (!popup) return;
+  SetActiveWindow(popup);
+  XWindow* record = Record(popup);
+  if (!record || !record->mapped) return;
+  XRaiseWindow(x.display, record->id);
+  XSetInputFocus(x.display, record->id, RevertToParent, CurrentTime);
+  XFlush(x.display);
 }
 
 // The desktop moved the X window (a window manager placing it): the window
@@ -315,6 +372,11 @@ void Presenter::Shown(Window* root) {
     if (root->owner) {
       XWindow* owner = Record(root->owner);
       if (owner) XSetTransientForHint(d, id, owner->id);
+      // A modal dialog (its owner disabled for it) says so to the desktop.
+      WindowPtr o = HoldWindow(root->owner);
+      if (o && (o->style & WS_DISABLED))
+        XChangeProperty(d, id, x.wmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&x.wmStateModal), 1);
     }
     XStoreName(d, id, root->text.c_str());
   }
@@ -450,12 +512,7 @@ void Presenter::Pump() {
           PostMessageA(root->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
       case FocusIn:
-        if (root->thread == GetCurrentThreadId() && !(root->style & WS_DISABLED) &&
-            GetActiveWindow() != root->handle) {
-          x.fromDisplay = true;
-          SetActiveWindow(root->handle);
-          x.fromDisplay = false;
-        }
+        FocusedByDesktop(root.get());
         break;
       case ConfigureNotify:
         Configured(root.get(), e);

@@ -14,12 +14,15 @@
 // - Dragging the caption moves the window (Escape puts it back).
 // - When a modal dialog closed with the mouse ends, its owner is active
 //   and its focus is back where it was.
+// - The time picker's spin buttons count every click (no double clicks)
+//   and repeat while held.
 //
 // The windows sit at the bottom right of the screen, topmost, away from the
 // dialogs other tests centre on the same display.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -105,9 +108,14 @@ LRESULT CALLBACK ScrollingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
+// A modeless dialog that takes keys as a dialog does (Tab, arrows within
+// controls), or null.
+HWND g_keysDialog = nullptr;
+
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (g_keysDialog && IsDialogMessageA(g_keysDialog, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -167,6 +175,7 @@ class Pointer {
     UINT_PTR timer = SetTimer(nullptr, 0, 10, &Tick);
     MSG msg;
     while (next_ < inputs_.size() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      if (g_keysDialog && IsDialogMessageA(g_keysDialog, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
@@ -679,3 +688,247 @@ TEST_F(WindowInputTest, WhenAModalDialogEndsItsOwnerIsActiveAndFocusedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The time picker's spin buttons: each step's time, from the picker's
+// notifications.
+std::vector<DWORD> g_steps;
+
+INT_PTR CALLBACK SpinDialogProc(HWND, UINT msg, WPARAM, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) return FALSE;
+  if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == DTN_DATETIMECHANGE)
+    g_steps.push_back(GetTickCount());
+  return FALSE;
+}
+
+std::vector<WORD> PickerTemplate() {
+  std::vector<WORD> t;
+  auto word = [&](WORD w) { t.push_back(w); };
+  auto dword = [&](DWORD d) {
+    word(static_cast<WORD>(d & 0xFFFF));
+    word(static_cast<WORD>(d >> 16));
+  };
+  auto text = [&](const char* s) {
+    for (; *s; ++s) word(static_cast<unsigned char>(*s));
+    word(0);
+  };
+  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));
+  dword(WS_EX_TOPMOST);
+  word(1);
+  word(0), word(0), word(100), word(40);
+  word(0), word(0);
+  text("Spin");
+  word(8);
+  text("MS Sans Serif");
+  while (t.size() % 2) word(0);
+  dword(0x50010029);  // the property dialog's time picker
+  dword(0);
+  word(10), word(10), word(55), word(12);
+  word(1299);
+  text("SysDateTimePick32");
+  text("");
+  word(0);
+  return t;
+}
+
+void CALLBACK Wake(HWND, UINT, UINT_PTR, DWORD) {}
+
+// Handles messages until done() holds or limitMs have passed.
+template <class Done>
+void PumpUntil(Done done, DWORD limitMs) {
+  const DWORD start = GetTickCount();
+  UINT_PTR timer = SetTimer(nullptr, 0, 10, &Wake);
+  MSG msg;
+  while (!done() && GetTickCount() - start < limitMs && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  KillTimer(nullptr, timer);
+}
+
+int HourOf(HWND picker) {
+  SYSTEMTIME now = {};
+  SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now));
+  return now.wHour;
+}
+
+}  // namespace
+
+// The spin buttons of the time picker step the selected field once for
+// every click, also for a click that follows the last one as closely as a
+// double click does, and, held down, step again and again after a delay,
+// as Wine's up-down control does.
+TEST_F(WindowInputTest, ThePickersSpinButtonsCountEveryClickAndRepeatWhenHeld) {
+  InitCommonControls();
+  std::vector<WORD> t = PickerTemplate();
+  HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                        reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr,
+                                        &SpinDialogProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  windows_.push_back(dlg);
+  SetWindowPos(dlg, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(dlg, SW_SHOW);
+  UpdateWindow(dlg);
+  Pump();
+  HWND picker = GetDlgItem(dlg, 1299);
+  SYSTEMTIME value = {2026, 12, 5, 25, 6, 30, 45, 0};
+  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+  SetFocus(picker);
+  SendMessageA(picker, WM_KEYDOWN, VK_RIGHT, 0);  // the hour
+  Pump();
+  RECT client;
+  GetClientRect(picker, &client);
+  POINT up = {client.right - 6, client.top + 4};
+  ClientToScreen(picker, &up);
+
+  g_steps.clear();
+  Pointer clicks;
+  for (int i = 0; i < 6; ++i) clicks.Click(up);
+  clicks.Send();
+  EXPECT_EQ(6u, g_steps.size());
+  EXPECT_EQ(12, HourOf(picker)) << "six clicks, six hours";
+
+  // Held: one step at once, then more after the delay, until released.
+  g_steps.clear();
+  Pointer().MoveTo(up).Button(MOUSEEVENTF_LEFTDOWN).Send();
+  PumpUntil([] { return g_steps.size() >= 4; }, 10000);
+  Pointer().Button(MOUSEEVENTF_LEFTUP).Send();
+  ASSERT_LE(4u, g_steps.size()) << "held for 10 s, stepped " << g_steps.size() << " times";
+  // The first repeat waits for the delay (500 ms on Wine); a timer never
+  // fires early, so this holds however slow the machine is.
+  EXPECT_LE(400u, g_steps[1] - g_steps[0]) << "repeated without a delay";
+  const size_t held = g_steps.size();
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(held, g_steps.size()) << "it stops when released";
+  EXPECT_EQ((12 + static_cast<int>(held)) % 24, HourOf(picker));
+}
+
+namespace {
+
+std::vector<WORD> KeyboardTemplate() {
+  std::vector<WORD> t;
+  auto word = [&](WORD w) { t.push_back(w); };
+  auto dword = [&](DWORD d) {
+    word(static_cast<WORD>(d & 0xFFFF));
+    word(static_cast<WORD>(d >> 16));
+  };
+  auto text = [&](const char* s) {
+    for (; *s; ++s) word(static_cast<unsigned char>(*s));
+    word(0);
+  };
+  struct Item {
+    DWORD style;
+    short x, y, cx, cy;
+    WORD id;
+    const char* cls;
+  } items[] = {{0x50010001, 5, 5, 50, 14, IDOK, "Button"},
+               {0x50010029, 5, 25, 55, 12, 1299, "SysDateTimePick32"},
+               {0x50010020, 5, 45, 55, 12, 1320, "SysDateTimePick32"},
+               {0x5081C005, 70, 5, 70, 60, 1543, "SysListView32"}};
+  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));
+  dword(WS_EX_TOPMOST);
+  word(4);
+  word(0), word(0), word(150), word(80);
+  word(0), word(0);
+  text("Keys");
+  word(8);
+  text("MS Sans Serif");
+  for (const Item& i : items) {
+    while (t.size() % 2) word(0);
+    dword(i.style);
+    dword(0);
+    word(static_cast<WORD>(i.x)), word(static_cast<WORD>(i.y));
+    word(static_cast<WORD>(i.cx)), word(static_cast<WORD>(i.cy));
+    word(i.id);
+    text(i.cls);
+    text("");
+    word(0);
+  }
+  return t;
+}
+
+INT_PTR CALLBACK KeyboardDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+SYSTEMTIME PickerValue(HWND picker) {
+  SYSTEMTIME now = {};
+  SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now));
+  return now;
+}
+
+}  // namespace
+
+// The keyboard and the mouse on the property dialog's controls, as Wine 8
+// answers them (where Windows may differ, Wine's answer is the one kept):
+// - Tab into the time picker selects no field: Up changes nothing until
+//   Left or Right selects one.
+// - Tab into a list view with checked items and none focused shows no focus
+//   rectangle: the rows are drawn as before.
+// - A click on an item's check box toggles it and leaves the focus where
+//   it was.
+// (Alt+Down and F4 in the date picker, which Wine's picker ignores, drop
+// its calendar down as on Windows: x11_input_test, calendar_keyboard_test.)
+TEST_F(WindowInputTest, TheKeyboardOnThePropertyControlsAnswersAsWine) {
+  InitCommonControls();
+  std::vector<WORD> t = KeyboardTemplate();
+  HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                        reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr,
+                                        &KeyboardDialogProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  windows_.push_back(dlg);
+  g_keysDialog = dlg;
+  SetWindowPos(dlg, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(dlg, SW_SHOW);
+  UpdateWindow(dlg);
+  SetForegroundWindow(dlg);
+  Pump();
+  HWND ok = GetDlgItem(dlg, IDOK), time = GetDlgItem(dlg, 1299);
+  HWND list = GetDlgItem(dlg, 1543);
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+  LVCOLUMNA column = {};
+  column.mask = LVCF_WIDTH;
+  column.cx = 100;
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  for (int i = 0; i < 2; ++i) {
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<char*>(i ? "south" : "north");
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  SYSTEMTIME value = {2026, 12, 5, 25, 6, 30, 45, 0};
+  SendMessageA(time, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+  SetFocus(ok);
+  Pump();
+
+  Pointer().Key(VK_TAB, false).Key(VK_TAB, true).Key(VK_UP, false).Key(VK_UP, true).Send();
+  EXPECT_EQ(time, GetFocus());
+  SYSTEMTIME now = PickerValue(time);
+  EXPECT_EQ(6, now.wHour) << "Up changed the time with no field selected";
+  EXPECT_EQ(30, now.wMinute);
+  EXPECT_EQ(45, now.wSecond);
+
+  Pointer().Key(VK_TAB, false).Key(VK_TAB, true).Key(VK_TAB, false).Key(VK_TAB, true).Send();
+  EXPECT_EQ(list, GetFocus());
+  EXPECT_EQ(-1, (int)SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED));
+  UpdateWindow(list);
+  RECT row = {};
+  row.left = LVIR_BOUNDS;
+  SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  RECT label = {};
+  label.left = LVIR_LABEL;
+  SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
+  HDC dc = GetDC(list);
+  for (int x = label.left + 1; x < row.right - 1; x += 3)
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, x, row.top)) << "a focus mark at " << x;
+  ReleaseDC(list, dc);
+
+  SetFocus(ok);
+  Pump();
+  POINT box = {label.left - 8, label.top + (label.bottom - label.top) * 3 / 2};  // row 1's box
+  ClientToScreen(list, &box);
+  Pointer().Click(box).Send();
+  EXPECT_EQ(0x2000, (int)SendMessageA(list, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK));
+  EXPECT_EQ(ok, GetFocus());
+  g_keysDialog = nullptr;
+}

@@ -8,18 +8,28 @@
 // - When a modal dialog is closed with the mouse, the keyboard works in its
 //   owner at once: Tab and Escape reach it although the pointer is not
 //   over it (the owner's X window has the keyboard focus again).
+// - A click on the owner of a modal dialog activates the dialog, with or
+//   without a window manager (openbox, where installed): the keyboard then
+//   works in the dialog. Its X window is marked _NET_WM_STATE_MODAL.
+// - Alt held on the X keyboard is Alt for the windows: Alt+Down in a date
+//   picker drops its calendar down, as F4 does, and leaves the date.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "PrivateXServer.h"
 
@@ -304,6 +314,154 @@ TEST(X11Input, AfterAModalDialogClosedWithTheMouseTheKeyboardWorksInItsOwner) {
   EXPECT_EQ(g_ownerCommands, std::vector<int>{IDCANCEL});
   DestroyWindow(owner);
   Pump();
+}
+
+TEST(X11Input, AltDownInADatePickerDropsItsCalendar) {
+  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
+  InitCommonControls();
+  HWND owner = MakeWindow("Picker", WS_OVERLAPPED | WS_CAPTION, 300, 300);
+  HWND date = CreateWindowExA(0, "SysDateTimePick32", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10,
+                              10, 120, 20, owner, reinterpret_cast<HMENU>(1320),
+                              GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(date, nullptr);
+  SYSTEMTIME value = {2026, 12, 5, 25, 6, 30, 45, 0};
+  SendMessageA(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+  UpdateWindow(owner);
+  Pump();
+  std::string failed;
+  auto step = [&](const std::string& what, const std::string& args) {
+    if (failed.empty() && !Xdo(args)) failed = what;
+  };
+  RECT r;
+  GetWindowRect(date, &r);
+  // A click on the first field gives the picker the focus (and the X
+  // window the keyboard); then Alt+Down.
+  WithAPerson([&] {
+    step("click the month", "mousemove " + std::to_string(r.left + 6) + " " +
+                                std::to_string((r.top + r.bottom) / 2) + " click 1");
+    step("press Alt+Down", "key alt+Down");
+  });
+  EXPECT_EQ(failed, "");
+  HWND calendar = reinterpret_cast<HWND>(SendMessageA(date, DTM_GETMONTHCAL, 0, 0));
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(IsWindowVisible(calendar)) << "the calendar did not drop down";
+  SYSTEMTIME now = {};
+  SendMessageA(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now));
+  EXPECT_EQ(now.wMonth, 12);
+  EXPECT_EQ(now.wDay, 25);
+  EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0) << "Alt is up again";
+  DestroyWindow(owner);
+  Pump();
+}
+
+// A window manager on the private display for one test: openbox, when it is
+// installed; Running() tells whether it runs.
+class WindowManager {
+ public:
+  WindowManager() {
+    if (system("command -v openbox >/dev/null 2>&1") != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Running once it has claimed the screen.
+    for (int i = 0; i < 500 && !running_; ++i) {
+      running_ = system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
+      if (!running_) usleep(20000);
+    }
+  }
+  ~WindowManager() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Running() const { return running_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool running_ = false;
+};
+
+// Set by the person when done: a dialog still open a second later is ended
+// with IDOK, so that a failing run fails instead of waiting forever.
+std::atomic<DWORD> g_personDone(0);
+void CALLBACK EndAStuckDialog(HWND, UINT, UINT_PTR, DWORD) {
+  const DWORD done = g_personDone;
+  if (!done || GetTickCount() - done < 1000) return;
+  HWND modal = FindWindowA(nullptr, "Modal");
+  if (modal) EndDialog(modal, IDOK);
+}
+
+void ClickOnTheOwnerThenEscape(bool withWindowManager) {
+  std::unique_ptr<WindowManager> manager;
+  if (withWindowManager) {
+    manager.reset(new WindowManager());
+    if (!manager->Running()) GTEST_SKIP() << "no window manager (openbox) to run";
+  }
+  constexpr int kFirst = 10, kSecond = 11;
+  std::vector<WORD> ownerTemplate =
+      ButtonsTemplate("Owner", {{kFirst, "First"}, {kSecond, "Second"}, {IDCANCEL, "Cancel"}});
+  HWND owner = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                          reinterpret_cast<LPCDLGTEMPLATEA>(ownerTemplate.data()),
+                                          nullptr, &OwnerProc, 0);
+  ASSERT_NE(owner, nullptr);
+  SetWindowPos(owner, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(owner, SW_SHOW);
+  UpdateWindow(owner);
+  Pump();
+  g_ownerCommands.clear();
+  std::vector<WORD> modalTemplate = ButtonsTemplate("Modal", {{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
+  INT_PTR result = 0;
+  std::string failed, state;
+  auto step = [&](const std::string& what, const std::string& args) {
+    if (failed.empty() && !Xdo(args)) failed = what;
+  };
+  WithAPerson(
+      [&] {
+        step("find the modal dialog", "search --sync --onlyvisible --name '^Modal$'");
+        const std::string modal = XdoOutput("search --onlyvisible --name '^Modal$'");
+        FILE* p = popen(("xprop -id " + modal.substr(0, modal.find('\n')) + " _NET_WM_STATE 2>/dev/null").c_str(), "r");
+        char line[256] = "";
+        if (p && fgets(line, sizeof(line), p)) state = line;
+        if (p) pclose(p);
+        // A click on the owner's client area, beside its buttons.
+        step("click the owner", "mousemove 260 270 click 1");
+        // The keyboard goes to the dialog.
+        bool focused = false;
+        for (int i = 0; i < 250 && !focused; ++i) {
+          focused = XdoOutput("getwindowfocus") == modal;
+          if (!focused) usleep(20000);
+        }
+        if (!focused && failed.empty()) failed = "see the dialog take the keyboard";
+        step("press Escape", "key Escape");
+        g_personDone = GetTickCount();
+      },
+      [&] {
+        g_personDone = 0;
+        UINT_PTR guard = SetTimer(nullptr, 0, 100, &EndAStuckDialog);
+        result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
+                                         reinterpret_cast<LPCDLGTEMPLATEA>(modalTemplate.data()),
+                                         owner, &ModalProc, 0);
+        KillTimer(nullptr, guard);
+      },
+      owner);
+  EXPECT_EQ(failed, "");
+  EXPECT_EQ(result, IDCANCEL) << "Escape did not reach the dialog";
+  EXPECT_EQ(g_ownerCommands, std::vector<int>{});
+  EXPECT_NE(state.find("_NET_WM_STATE_MODAL"), std::string::npos) << state;
+  DestroyWindow(owner);
+  Pump();
+}
+
+TEST(X11Input, AClickOnAModalDialogsOwnerActivatesTheDialog) {
+  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
+  ClickOnTheOwnerThenEscape(false);
+}
+
+TEST(X11Input, AClickOnAModalDialogsOwnerActivatesTheDialogUnderAWindowManager) {
+  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
+  ClickOnTheOwnerThenEscape(true);
 }
 
 }  // namespace
