@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "DialogTemplate.h"
+
 namespace kwtest {
 
 // ---------------------------------------------------------------------------
@@ -153,38 +155,10 @@ inline void Pump() {
 // ---------------------------------------------------------------------------
 // Dialogs in memory
 
-struct Control {
-  const char* cls;
-  const char* text;
-  int id;
-  DWORD style;
-  short x, y, cx, cy;
-};
-
 class Template {
  public:
-  Template(const char* caption, short cx, short cy, const std::vector<Control>& controls) {
-    Dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));  // popup, caption, modal frame, font
-    Dword(0);
-    Word(static_cast<WORD>(controls.size()));
-    Word(0), Word(0), Word(static_cast<WORD>(cx)), Word(static_cast<WORD>(cy));
-    Word(0);  // no menu
-    Word(0);  // default class
-    String(caption);
-    Word(8);
-    String("MS Sans Serif");
-    for (const Control& c : controls) {
-      while (words_.size() % 2) Word(0);
-      Dword(c.style);
-      Dword(0);
-      Word(static_cast<WORD>(c.x)), Word(static_cast<WORD>(c.y));
-      Word(static_cast<WORD>(c.cx)), Word(static_cast<WORD>(c.cy));
-      Word(static_cast<WORD>(c.id));
-      String(c.cls);
-      String(c.text);
-      Word(0);
-    }
-  }
+  Template(const char* caption, short cx, short cy, const std::vector<Control>& controls)
+      : words_(DialogTemplate(caption, cx, cy, controls)) {}
   HWND Create() const {
     return CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
                                       reinterpret_cast<LPCDLGTEMPLATEA>(words_.data()), nullptr,
@@ -192,15 +166,6 @@ class Template {
   }
 
  private:
-  void Word(WORD w) { words_.push_back(w); }
-  void Dword(DWORD d) {
-    Word(static_cast<WORD>(d & 0xFFFF));
-    Word(static_cast<WORD>(d >> 16));
-  }
-  void String(const char* s) {
-    for (; *s; ++s) Word(static_cast<unsigned char>(*s));
-    Word(0);
-  }
   std::vector<WORD> words_;
 };
 

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "DialogTemplate.h"
+
 namespace {
 
 // Where the test windows go, from the screen's size: near its lower right
@@ -400,43 +402,10 @@ INT_PTR CALLBACK ListDialogProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
 // A dialog in memory: a list box as the library's list dialog has it
 // (owner-drawn rows, LBS_NOTIFY, a scroll bar, a border) and a button.
 std::vector<WORD> ListDialogTemplate() {
-  std::vector<WORD> t;
-  auto word = [&](WORD w) { t.push_back(w); };
-  auto dword = [&](DWORD d) {
-    word(static_cast<WORD>(d & 0xFFFF));
-    word(static_cast<WORD>(d >> 16));
-  };
-  auto text = [&](const char* s) {
-    for (; *s; ++s) word(static_cast<unsigned char>(*s));
-    word(0);
-  };
-  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));  // popup, caption, modal frame, font
-  dword(WS_EX_TOPMOST);
-  word(2);
-  word(0), word(0), word(200), word(120);
-  word(0), word(0);
-  text("List");
-  word(8);
-  text("MS Sans Serif");
-  struct Item {
-    DWORD style;
-    short x, y, cx, cy;
-    WORD id;
-    const char* cls;
-  };
-  for (const Item& item : {Item{0x50A10111, 7, 7, 120, 100, kList, "ListBox"},
-                           Item{0x50010000, 140, 7, 50, 14, kOther, "Button"}}) {
-    while (t.size() % 2) word(0);
-    dword(item.style);
-    dword(0);
-    word(static_cast<WORD>(item.x)), word(static_cast<WORD>(item.y));
-    word(static_cast<WORD>(item.cx)), word(static_cast<WORD>(item.cy));
-    word(item.id);
-    text(item.cls);
-    text("");
-    word(0);
-  }
-  return t;
+  return DialogTemplate("List", 200, 120,
+                        {{"ListBox", "", kList, 0x50A10111, 7, 7, 120, 100},
+                         {"Button", "", kOther, 0x50010000, 140, 7, 50, 14}},
+                        WS_EX_TOPMOST);
 }
 
 TEST_F(WindowInputTest, AListBoxScrollsFromItsScrollBarAndTheWheelWithoutSelecting) {
@@ -543,40 +512,6 @@ TEST_F(WindowInputTest, DraggingTheCaptionMovesTheWindow) {
 constexpr int kFirst = 10;
 constexpr int kSecond = 11;
 
-std::vector<WORD> ButtonsTemplate(const char* caption, std::vector<std::pair<WORD, const char*>> buttons) {
-  std::vector<WORD> t;
-  auto word = [&](WORD w) { t.push_back(w); };
-  auto dword = [&](DWORD d) {
-    word(static_cast<WORD>(d & 0xFFFF));
-    word(static_cast<WORD>(d >> 16));
-  };
-  auto text = [&](const char* s) {
-    for (; *s; ++s) word(static_cast<unsigned char>(*s));
-    word(0);
-  };
-  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));
-  dword(WS_EX_TOPMOST);
-  word(static_cast<WORD>(buttons.size()));
-  word(0), word(0), word(160), word(40);
-  word(0), word(0);
-  text(caption);
-  word(8);
-  text("MS Sans Serif");
-  short x = 5;
-  for (auto& b : buttons) {
-    while (t.size() % 2) word(0);
-    dword(0x50010000);  // a push button, a tab stop
-    dword(0);
-    word(static_cast<WORD>(x)), word(10), word(45), word(14);
-    word(b.first);
-    text("Button");
-    text(b.second);
-    word(0);
-    x = static_cast<short>(x + 50);
-  }
-  return t;
-}
-
 std::vector<std::string> g_ownerLog;
 
 INT_PTR CALLBACK OwnerProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
@@ -645,7 +580,8 @@ TEST_F(WindowInputTest, ADoubleClickOnTheCloseBoxOrCaptionStartsNoTracking) {
 
 TEST_F(WindowInputTest, WhenAModalDialogEndsItsOwnerIsActiveAndFocusedAgain) {
   std::vector<WORD> ownerTemplate =
-      ButtonsTemplate("Owner", {{kFirst, "First"}, {kSecond, "Second"}, {IDCANCEL, "Cancel"}});
+      ButtonsTemplate("Owner", {{kFirst, "First"}, {kSecond, "Second"}, {IDCANCEL, "Cancel"}},
+                      WS_EX_TOPMOST);
   HWND owner = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
                                           reinterpret_cast<LPCDLGTEMPLATEA>(ownerTemplate.data()),
                                           nullptr, &OwnerProc, 0);
@@ -658,7 +594,7 @@ TEST_F(WindowInputTest, WhenAModalDialogEndsItsOwnerIsActiveAndFocusedAgain) {
   SetFocus(GetDlgItem(owner, kSecond));
   g_ownerLog.clear();
 
-  std::vector<WORD> modalTemplate = ButtonsTemplate("Modal", {{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
+  std::vector<WORD> modalTemplate = ButtonsTemplate("Modal", {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}, WS_EX_TOPMOST);
   g_closer = SetTimer(nullptr, 0, 10, &CloseWithTheMouse);
   INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
                                            reinterpret_cast<LPCDLGTEMPLATEA>(modalTemplate.data()),
@@ -703,33 +639,10 @@ INT_PTR CALLBACK SpinDialogProc(HWND, UINT msg, WPARAM, LPARAM lParam) {
 }
 
 std::vector<WORD> PickerTemplate() {
-  std::vector<WORD> t;
-  auto word = [&](WORD w) { t.push_back(w); };
-  auto dword = [&](DWORD d) {
-    word(static_cast<WORD>(d & 0xFFFF));
-    word(static_cast<WORD>(d >> 16));
-  };
-  auto text = [&](const char* s) {
-    for (; *s; ++s) word(static_cast<unsigned char>(*s));
-    word(0);
-  };
-  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));
-  dword(WS_EX_TOPMOST);
-  word(1);
-  word(0), word(0), word(100), word(40);
-  word(0), word(0);
-  text("Spin");
-  word(8);
-  text("MS Sans Serif");
-  while (t.size() % 2) word(0);
-  dword(0x50010029);  // the property dialog's time picker
-  dword(0);
-  word(10), word(10), word(55), word(12);
-  word(1299);
-  text("SysDateTimePick32");
-  text("");
-  word(0);
-  return t;
+  // The property dialog's time picker.
+  return DialogTemplate("Spin", 100, 40,
+                        {{"SysDateTimePick32", "", 1299, 0x50010029, 10, 10, 55, 12}},
+                        WS_EX_TOPMOST);
 }
 
 void CALLBACK Wake(HWND, UINT, UINT_PTR, DWORD) {}
@@ -807,45 +720,12 @@ TEST_F(WindowInputTest, ThePickersSpinButtonsCountEveryClickAndRepeatWhenHeld) {
 namespace {
 
 std::vector<WORD> KeyboardTemplate() {
-  std::vector<WORD> t;
-  auto word = [&](WORD w) { t.push_back(w); };
-  auto dword = [&](DWORD d) {
-    word(static_cast<WORD>(d & 0xFFFF));
-    word(static_cast<WORD>(d >> 16));
-  };
-  auto text = [&](const char* s) {
-    for (; *s; ++s) word(static_cast<unsigned char>(*s));
-    word(0);
-  };
-  struct Item {
-    DWORD style;
-    short x, y, cx, cy;
-    WORD id;
-    const char* cls;
-  } items[] = {{0x50010001, 5, 5, 50, 14, IDOK, "Button"},
-               {0x50010029, 5, 25, 55, 12, 1299, "SysDateTimePick32"},
-               {0x50010020, 5, 45, 55, 12, 1320, "SysDateTimePick32"},
-               {0x5081C005, 70, 5, 70, 60, 1543, "SysListView32"}};
-  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));
-  dword(WS_EX_TOPMOST);
-  word(4);
-  word(0), word(0), word(150), word(80);
-  word(0), word(0);
-  text("Keys");
-  word(8);
-  text("MS Sans Serif");
-  for (const Item& i : items) {
-    while (t.size() % 2) word(0);
-    dword(i.style);
-    dword(0);
-    word(static_cast<WORD>(i.x)), word(static_cast<WORD>(i.y));
-    word(static_cast<WORD>(i.cx)), word(static_cast<WORD>(i.cy));
-    word(i.id);
-    text(i.cls);
-    text("");
-    word(0);
-  }
-  return t;
+  return DialogTemplate("Keys", 150, 80,
+                        {{"Button", "", IDOK, 0x50010001, 5, 5, 50, 14},
+                         {"SysDateTimePick32", "", 1299, 0x50010029, 5, 25, 55, 12},
+                         {"SysDateTimePick32", "", 1320, 0x50010020, 5, 45, 55, 12},
+                         {"SysListView32", "", 1543, 0x5081C005, 70, 5, 70, 60}},
+                        WS_EX_TOPMOST);
 }
 
 INT_PTR CALLBACK KeyboardDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -31,6 +31,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "DialogTemplate.h"
 #include "PrivateXServer.h"
 
 namespace {
@@ -200,40 +201,6 @@ TEST(X11Input, TheScrollBarAndTheWheel) {
 
 // ---------------------------------------------------------------------------
 // The owner after a modal dialog
-
-std::vector<WORD> ButtonsTemplate(const char* caption, const std::vector<std::pair<WORD, const char*>>& buttons) {
-  std::vector<WORD> t;
-  auto word = [&](WORD w) { t.push_back(w); };
-  auto dword = [&](DWORD d) {
-    word(static_cast<WORD>(d & 0xFFFF));
-    word(static_cast<WORD>(d >> 16));
-  };
-  auto text = [&](const char* s) {
-    for (; *s; ++s) word(static_cast<unsigned char>(*s));
-    word(0);
-  };
-  dword(0x80C808C0 & ~static_cast<DWORD>(WS_VISIBLE));  // popup, caption, modal frame, font
-  dword(0);
-  word(static_cast<WORD>(buttons.size()));
-  word(0), word(0), word(160), word(40);
-  word(0), word(0);
-  text(caption);
-  word(8);
-  text("MS Sans Serif");
-  short x = 5;
-  for (const auto& b : buttons) {
-    while (t.size() % 2) word(0);
-    dword(0x50010000);  // a push button, a tab stop
-    dword(0);
-    word(static_cast<WORD>(x)), word(10), word(45), word(14);
-    word(b.first);
-    text("Button");
-    text(b.second);
-    word(0);
-    x = static_cast<short>(x + 50);
-  }
-  return t;
-}
 
 std::vector<int> g_ownerCommands;
 std::atomic<int> g_okX(0), g_okY(0);
