@@ -242,6 +242,20 @@ class WindowInputTest : public ::testing::Test {
     Pump();
     return w;
   }
+  // A dialog from a template in memory, shown at the test's place.
+  HWND Dialog(const std::vector<WORD>& t, DLGPROC proc) {
+    HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                          reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr,
+                                          proc, 0);
+    EXPECT_NE(dlg, nullptr);
+    if (!dlg) return nullptr;
+    windows_.push_back(dlg);
+    SetWindowPos(dlg, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(dlg, SW_SHOW);
+    UpdateWindow(dlg);
+    Pump();
+    return dlg;
+  }
   std::vector<HWND> windows_;
 };
 
@@ -582,15 +596,8 @@ TEST_F(WindowInputTest, WhenAModalDialogEndsItsOwnerIsActiveAndFocusedAgain) {
   std::vector<WORD> ownerTemplate =
       ButtonsTemplate("Owner", {{kFirst, "First"}, {kSecond, "Second"}, {IDCANCEL, "Cancel"}},
                       WS_EX_TOPMOST);
-  HWND owner = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                          reinterpret_cast<LPCDLGTEMPLATEA>(ownerTemplate.data()),
-                                          nullptr, &OwnerProc, 0);
+  HWND owner = Dialog(ownerTemplate, &OwnerProc);
   ASSERT_NE(owner, nullptr);
-  windows_.push_back(owner);
-  SetWindowPos(owner, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ShowWindow(owner, SW_SHOW);
-  UpdateWindow(owner);
-  Pump();
   SetFocus(GetDlgItem(owner, kSecond));
   g_ownerLog.clear();
 
@@ -674,16 +681,8 @@ int HourOf(HWND picker) {
 // as Wine's up-down control does.
 TEST_F(WindowInputTest, ThePickersSpinButtonsCountEveryClickAndRepeatWhenHeld) {
   InitCommonControls();
-  std::vector<WORD> t = PickerTemplate();
-  HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                        reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr,
-                                        &SpinDialogProc, 0);
+  HWND dlg = Dialog(PickerTemplate(), &SpinDialogProc);
   ASSERT_NE(dlg, nullptr);
-  windows_.push_back(dlg);
-  SetWindowPos(dlg, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ShowWindow(dlg, SW_SHOW);
-  UpdateWindow(dlg);
-  Pump();
   HWND picker = GetDlgItem(dlg, 1299);
   SYSTEMTIME value = {2026, 12, 5, 25, 6, 30, 45, 0};
   SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
@@ -750,16 +749,9 @@ SYSTEMTIME PickerValue(HWND picker) {
 // its calendar down as on Windows: x11_input_test, calendar_keyboard_test.)
 TEST_F(WindowInputTest, TheKeyboardOnThePropertyControlsAnswersAsWine) {
   InitCommonControls();
-  std::vector<WORD> t = KeyboardTemplate();
-  HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                        reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr,
-                                        &KeyboardDialogProc, 0);
+  HWND dlg = Dialog(KeyboardTemplate(), &KeyboardDialogProc);
   ASSERT_NE(dlg, nullptr);
-  windows_.push_back(dlg);
   g_keysDialog = dlg;
-  SetWindowPos(dlg, nullptr, Place().x, Place().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ShowWindow(dlg, SW_SHOW);
-  UpdateWindow(dlg);
   SetForegroundWindow(dlg);
   Pump();
   HWND ok = GetDlgItem(dlg, IDOK), time = GetDlgItem(dlg, 1299);

@@ -234,19 +234,27 @@ INT_PTR CALLBACK ModalProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   }
 }
 
-TEST(X11Input, AfterAModalDialogClosedWithTheMouseTheKeyboardWorksInItsOwner) {
-  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
-  constexpr int kFirst = 10, kSecond = 11;
-  std::vector<WORD> ownerTemplate =
+// The owner dialog of the modal tests, shown at (200, 200): buttons First,
+// Second and Cancel.
+constexpr int kFirst = 10, kSecond = 11;
+HWND ShowOwner() {
+  std::vector<WORD> t =
       ButtonsTemplate("Owner", {{kFirst, "First"}, {kSecond, "Second"}, {IDCANCEL, "Cancel"}});
   HWND owner = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                          reinterpret_cast<LPCDLGTEMPLATEA>(ownerTemplate.data()),
-                                          nullptr, &OwnerProc, 0);
-  ASSERT_NE(owner, nullptr);
+                                          reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr,
+                                          &OwnerProc, 0);
+  if (!owner) return nullptr;
   SetWindowPos(owner, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ShowWindow(owner, SW_SHOW);
   UpdateWindow(owner);
   Pump();
+  return owner;
+}
+
+TEST(X11Input, AfterAModalDialogClosedWithTheMouseTheKeyboardWorksInItsOwner) {
+  ASSERT_FALSE(g_server->Name().empty()) << "Xvfb did not start";
+  HWND owner = ShowOwner();
+  ASSERT_NE(owner, nullptr);
   SetFocus(GetDlgItem(owner, kSecond));
   g_ownerCommands.clear();
 
@@ -366,17 +374,8 @@ void ClickOnTheOwnerThenEscape(bool withWindowManager) {
     manager.reset(new WindowManager());
     if (!manager->Running()) GTEST_SKIP() << "no window manager (openbox) to run";
   }
-  constexpr int kFirst = 10, kSecond = 11;
-  std::vector<WORD> ownerTemplate =
-      ButtonsTemplate("Owner", {{kFirst, "First"}, {kSecond, "Second"}, {IDCANCEL, "Cancel"}});
-  HWND owner = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                          reinterpret_cast<LPCDLGTEMPLATEA>(ownerTemplate.data()),
-                                          nullptr, &OwnerProc, 0);
+  HWND owner = ShowOwner();
   ASSERT_NE(owner, nullptr);
-  SetWindowPos(owner, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ShowWindow(owner, SW_SHOW);
-  UpdateWindow(owner);
-  Pump();
   g_ownerCommands.clear();
   std::vector<WORD> modalTemplate = ButtonsTemplate("Modal", {{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
   INT_PTR result = 0;
