@@ -1,0 +1,60 @@
+#!/bin/sh
+# Builds MaskSchedule.dll with Microsoft's C++ ABI (clang 19 for the
+# *-pc-windows-msvc targets, lld-link, llvm-rc, Wine's headers as the Windows
+# SDK; cmake/toolchains/clang-msvc-*.cmake), for hosts built with Microsoft's
+# compiler, and checks it:
+# - its export table against the committed list (abi/MaskSchedule-msvc-*.dll.exports);
+# - x86_64: the host test program (tests/msvc), a host on the C runtime alone
+#   built with the same target against the installed headers and import
+#   library, run under Wine.
+# The i686 DLL is built and its exports checked; it is not run (no 32-bit
+# programs on these machines), as with MinGW. Installs what it needs when it
+# is missing (scripts/install-deps.sh; needs root or sudo).
+#
+#   scripts/windows-msvc-test.sh            both architectures
+#   scripts/windows-msvc-test.sh x86_64     one of them (x86_64 or i686)
+#
+# Build folders: build-msvc64 and build-msvc32 in the source tree.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${JOBS:-2}
+archs=${*:-"x86_64 i686"}
+llvm=/usr/lib/llvm-19/bin
+
+"$root/scripts/install-deps.sh" --no-install-recommends cmake make clang-19 lld-19 llvm-19 \
+  libwine-dev wine wine64 xvfb
+
+status=0
+for arch in $archs; do
+  case "$arch" in
+    x86_64) dir=build-msvc64 ;;
+    i686) dir=build-msvc32 ;;
+    *) echo "unknown architecture: $arch" >&2; exit 2 ;;
+  esac
+  echo "== msvc $arch: configure and build ($dir)"
+  cmake -S "$root" -B "$root/$dir" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/clang-msvc-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMASKSCHEDULE_BUILD_TESTS=OFF \
+    -DMASKSCHEDULE_BUILD_TOOLS=OFF -DMASKSCHEDULE_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$root/$dir" -j "$jobs" >/dev/null
+  rm -rf "$root/$dir/install"
+  cmake --install "$root/$dir" --prefix "$root/$dir/install" >/dev/null
+
+  # The export table against the committed list (Microsoft's names; a
+  # difference is a readable diff; scripts/check-exports.sh --update
+  # rewrites the list when the change is meant).
+  echo "== msvc $arch: exported interface"
+  READOBJ=$llvm/llvm-readobj "$root/scripts/check-exports.sh" \
+    "$root/$dir/bin/MaskSchedule.dll" "$root/abi/MaskSchedule-msvc-$arch.dll.exports" || status=1
+
+  if [ "$arch" = i686 ]; then
+    echo "== msvc $arch: host tests NOT RUN: no 32-bit programs on this machine"
+    continue
+  fi
+  if [ -f "$root/tests/msvc/run-host-test.sh" ]; then
+    echo "== msvc $arch: host test under Wine"
+    "$root/tests/msvc/run-host-test.sh" "$root/$dir" || status=1
+  fi
+done
+exit $status
