@@ -23,7 +23,7 @@ archs=${*:-"x86_64 i686"}
 llvm=/usr/lib/llvm-19/bin
 
 "$root/scripts/install-deps.sh" --no-install-recommends cmake make clang-19 lld-19 llvm-19 \
-  libwine-dev wine wine64 xvfb
+  libwine-dev wine wine64
 
 status=0
 for arch in $archs; do
@@ -49,12 +49,12 @@ for arch in $archs; do
     "$root/$dir/bin/MaskSchedule.dll" "$root/abi/MaskSchedule-msvc-$arch.dll.exports" || status=1
 
   if [ "$arch" = i686 ]; then
-    echo "== msvc $arch: host tests NOT RUN: no 32-bit programs on this machine"
+    # The host's layout checks are compile-time ones: they hold for 32 bits.
+    "$root/tests/msvc/run-host-test.sh" --compile-only "$root/$dir" i686 || status=1
+    echo "== msvc $arch: host test NOT RUN: no 32-bit programs on this machine"
     continue
   fi
-  if [ -f "$root/tests/msvc/run-host-test.sh" ]; then
-    echo "== msvc $arch: host test under Wine"
-    "$root/tests/msvc/run-host-test.sh" "$root/$dir" || status=1
-  fi
+  echo "== msvc $arch: host test under Wine (tests/msvc)"
+  "$root/tests/msvc/run-host-test.sh" "$root/$dir" || status=1
 done
 exit $status

@@ -1,0 +1,61 @@
+#!/bin/sh
+# Builds the host test (HostTest.cpp) as a program built with Microsoft's
+# compiler would be: clang 19 for x86_64-pc-windows-msvc, the headers and
+# the import library MaskSchedule.lib *installed* from the MSVC-ABI build,
+# msvcrt.dll through import libraries made from the .def files in imports/.
+# Then runs it under Wine beside MaskSchedule.dll and the schedule file the
+# Linux build wrote, in a Wine prefix of its own.
+#
+#   tests/msvc/run-host-test.sh BUILD_DIR        (BUILD_DIR: build-msvc64, installed to BUILD_DIR/install)
+#   tests/msvc/run-host-test.sh --compile-only BUILD_DIR ARCH   (i686: the layout checks only)
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+llvm=${LLVM_BIN:-/usr/lib/llvm-19/bin}
+wine_include=${WINE_INCLUDE:-/usr/include/wine/wine}
+compile_only=
+if [ "${1:-}" = --compile-only ]; then
+  compile_only=1
+  shift
+fi
+build=$(cd "$1" && pwd)
+arch=${2:-x86_64}
+install="$build/install"
+work="$build/msvc-host-test"
+mkdir -p "$work"
+
+flags="--target=$arch-pc-windows-msvc -std=c++17 -O1 -Wall -Wextra -Werror -fno-rtti -fno-exceptions
+  -fno-sized-deallocation -fno-stack-protector -nostdinc
+  -isystem $wine_include/msvcrt -isystem $wine_include/windows
+  -isystem $($llvm/clang -print-resource-dir)/include
+  -D_MSVCR_VER=0 -D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128
+  -I$install/include -I$here"
+if [ "$arch" = i686 ]; then
+  for name in _InterlockedExchange64 _InterlockedExchangeAdd64 _InterlockedCompareExchange64 \
+      _InterlockedIncrement64 _InterlockedDecrement64 _InterlockedAnd64 _InterlockedOr64 \
+      _InterlockedXor64 _InterlockedExchangePointer _InterlockedCompareExchangePointer; do
+    flags="$flags -D$name=wine$name"
+  done
+fi
+# shellcheck disable=SC2086
+"$llvm/clang++" $flags -c "$here/HostTest.cpp" -o "$work/HostTest.obj"
+if [ -n "$compile_only" ]; then
+  echo "host test compiled for $arch (layout checks hold)"
+  exit 0
+fi
+# shellcheck disable=SC2086
+"$llvm/clang++" $flags -c "$here/HostStartup.cpp" -o "$work/HostStartup.obj"
+for dll in msvcrt kernel32; do
+  "$llvm/llvm-dlltool" -m i386:x86-64 -D $dll.dll -d "$here/imports/$dll.def" -l "$work/$dll.lib"
+done
+"$llvm/lld-link" /nologo /nodefaultlib /subsystem:console /entry:mainCRTStartup \
+  /out:"$work/HostTest.exe" "$work/HostTest.obj" "$work/HostStartup.obj" \
+  "$install/lib/MaskSchedule.lib" "$work/msvcrt.lib" "$work/kernel32.lib"
+
+cp "$install/bin/MaskSchedule.dll" "$here/schedule.bin" "$work/"
+rm -f "$work/saved.bin" "$work/HostTest.log" "$work/HostTest.ini"
+
+# Under Wine (cmake/wine-run.sh), in a prefix of its own, made on first use.
+cd "$work"
+KW_WINEPREFIX="${KW_WINEPREFIX:-/tmp/msvc-wine-prefix}" timeout 600 \
+  "$here/../../cmake/wine-run.sh" "$work/HostTest.exe"
