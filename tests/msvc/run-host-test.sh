@@ -52,6 +52,17 @@ done
   /out:"$work/HostTest.exe" "$work/HostTest.obj" "$work/HostStartup.obj" \
   "$install/lib/MaskSchedule.lib" "$work/msvcrt.lib" "$work/kernel32.lib"
 
+# The structured guard, from the library's own object (internal: it is not
+# exported), with C++ exceptions on as in the library.
+root=$(cd "$here/../.." && pwd)
+guard_obj=$(find "$build/platform" -name 'StructuredGuard.cpp.obj' | head -n 1)
+# shellcheck disable=SC2086
+"$llvm/clang++" $flags -fexceptions -fcxx-exceptions -DUSE_COMPILER_EXCEPTIONS \
+  -I"$root/platform" -I"$root/platform/win32" -c "$here/GuardTest.cpp" -o "$work/GuardTest.obj"
+"$llvm/lld-link" /nologo /nodefaultlib /subsystem:console /entry:mainCRTStartup \
+  /out:"$work/GuardTest.exe" "$work/GuardTest.obj" "$work/HostStartup.obj" "$guard_obj" \
+  "$work/msvcrt.lib" "$work/kernel32.lib"
+
 cp "$install/bin/MaskSchedule.dll" "$here/schedule.bin" "$work/"
 rm -f "$work/saved.bin" "$work/HostTest.log" "$work/HostTest.ini"
 
@@ -59,3 +70,5 @@ rm -f "$work/saved.bin" "$work/HostTest.log" "$work/HostTest.ini"
 cd "$work"
 KW_WINEPREFIX="${KW_WINEPREFIX:-/tmp/msvc-wine-prefix}" timeout 600 \
   "$here/../../cmake/wine-run.sh" "$work/HostTest.exe"
+KW_WINEPREFIX="${KW_WINEPREFIX:-/tmp/msvc-wine-prefix}" timeout 600 \
+  "$here/../../cmake/wine-run.sh" "$work/GuardTest.exe"
