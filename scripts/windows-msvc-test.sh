@@ -4,9 +4,10 @@
 # SDK; cmake/toolchains/clang-msvc-*.cmake), for hosts built with Microsoft's
 # compiler, and checks it:
 # - its export table against the committed list (abi/MaskSchedule-msvc-*.dll.exports);
-# - x86_64: the host test program (tests/msvc), a host on the C runtime alone
-#   built with the same target against the installed headers and import
-#   library, run under Wine.
+# - x86_64: the host test programs (tests/msvc): a host on the C runtime
+#   alone built with the same target against the installed headers and
+#   import library, its dialogs on a virtual display (Xvfb), and the
+#   structured guard; run under Wine.
 # The i686 DLL is built and its exports checked; it is not run (no 32-bit
 # programs on these machines), as with MinGW. Installs what it needs when it
 # is missing (scripts/install-deps.sh; needs root or sudo).
@@ -23,7 +24,23 @@ archs=${*:-"x86_64 i686"}
 llvm=/usr/lib/llvm-19/bin
 
 "$root/scripts/install-deps.sh" --no-install-recommends cmake make clang-19 lld-19 llvm-19 \
-  libwine-dev wine wine64
+  libwine-dev wine wine64 xvfb fonts-wine
+
+# A virtual X display for the host test's dialogs, unless there is a
+# display already.
+. "$root/scripts/xvfb.sh"
+xvfb_pid=
+stop_xvfb() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
+trap stop_xvfb EXIT
+trap 'exit 130' INT TERM
+if [ -z "${DISPLAY:-}" ]; then
+  if start_xvfb 1280x1024x24; then
+    export DISPLAY="$xvfb_display"
+    echo "== virtual display $DISPLAY (Xvfb)"
+  else
+    echo "Xvfb did not start; the host test's dialogs will fail without a display" >&2
+  fi
+fi
 
 status=0
 for arch in $archs; do

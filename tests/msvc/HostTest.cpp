@@ -6,6 +6,7 @@
 //
 // It finds its files next to itself: schedule.bin (written by the Linux
 // build, see WriteFixture.cpp), and writes saved.bin and HostTest.log there.
+// The dialogs need a display (DISPLAY; a virtual one in the scripts).
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
@@ -235,6 +236,77 @@ void TestGuardCatchesAFaultInMaskSwitch() {
   CHECK(strstr(text, "CKwMaskScheduleEngine::MaskSwitch: Exception 0xC0000005") != 0);
 }
 
+// The dialogs, driven as a user would from a second thread: the list's Add
+// button opens the property dialog on a new rule, OK stores it, Exit closes
+// the list. The host allocates the dialog object and the unit array.
+const int kAddButton = 1312;  // the list dialog's Add (MaskSchedule.rc)
+
+HWND WaitForWindow(const char* caption) {
+  for (int tries = 0; tries < 600; ++tries) {  // up to a minute
+    HWND wnd = FindWindowA(0, caption);
+    if (wnd && IsWindowVisible(wnd)) return wnd;
+    Sleep(100);
+  }
+  return 0;
+}
+
+bool WaitUntilGone(HWND wnd) {
+  for (int tries = 0; tries < 600 && IsWindow(wnd); ++tries) Sleep(100);
+  return !IsWindow(wnd);
+}
+
+struct DriveResult {
+  bool listShown, propertyShown, propertyClosed;
+};
+
+DWORD WINAPI DriveDialogs(void* param) {
+  DriveResult* result = static_cast<DriveResult*>(param);
+  HWND list = WaitForWindow("Hidden zones schedule plan");
+  result->listShown = list != 0;
+  if (!list) return 1;
+  PostMessageA(list, WM_COMMAND, MAKEWPARAM(kAddButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(list, kAddButton)));
+  HWND property = WaitForWindow("Hidden zone schedule property");
+  result->propertyShown = property != 0;
+  if (property) {
+    PostMessageA(property, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(property, IDOK)));
+    result->propertyClosed = WaitUntilGone(property);
+  }
+  PostMessageA(list, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  return 0;
+}
+
+void TestDialogs() {
+  char fixture[MAX_PATH];
+  PathNextToMe("schedule.bin", fixture);
+  CHostSchedule host;
+  CHECK(host.Create() == 1);
+  CHECK(host.Load(fixture) == 1);
+  CKwMaskScheduleKwsArray* units = new CKwMaskScheduleKwsArray;
+  CKwMaskScheduleKws unit;
+  memset(&unit, 0, sizeof(unit));
+  unit.nId = 7;
+  strcpy(unit.szName, "Dock");
+  CHECK(units->Add(unit) == 1);
+
+  DriveResult result = {false, false, false};
+  HANDLE driver = CreateThread(0, 0, &DriveDialogs, &result, 0, 0);
+  CHECK(driver != 0);
+  CKwMaskScheduleDlg* dialog = new CKwMaskScheduleDlg;
+  unsigned ended = dialog->DoModal(&host, units, 0);
+  if (driver) {
+    WaitForSingleObject(driver, INFINITE);
+    CloseHandle(driver);
+  }
+  CHECK(result.listShown && result.propertyShown && result.propertyClosed);
+  CHECK(ended == 2);
+  // OK stored the new rule, after the four loaded ones.
+  CHECK(host.GetScheduleArray().GetSize() == 5);
+  delete dialog;
+  delete units;
+}
+
 }  // namespace
 
 int main() {
@@ -249,6 +321,7 @@ int main() {
   TestLoadSaveAndList();
   TestOnTimerThroughADay();
   TestGuardCatchesAFaultInMaskSwitch();
+  TestDialogs();
   printf("%s: %d failed check(s)\n", g_failures ? "FAILED" : "PASSED", g_failures);
   return g_failures ? 1 : 0;
 }

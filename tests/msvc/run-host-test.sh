@@ -45,12 +45,12 @@ if [ -n "$compile_only" ]; then
 fi
 # shellcheck disable=SC2086
 "$llvm/clang++" $flags -c "$here/HostStartup.cpp" -o "$work/HostStartup.obj"
-for dll in msvcrt kernel32; do
+for dll in msvcrt kernel32 user32; do
   "$llvm/llvm-dlltool" -m i386:x86-64 -D $dll.dll -d "$here/imports/$dll.def" -l "$work/$dll.lib"
 done
 "$llvm/lld-link" /nologo /nodefaultlib /subsystem:console /entry:mainCRTStartup \
   /out:"$work/HostTest.exe" "$work/HostTest.obj" "$work/HostStartup.obj" \
-  "$install/lib/MaskSchedule.lib" "$work/msvcrt.lib" "$work/kernel32.lib"
+  "$install/lib/MaskSchedule.lib" "$work/msvcrt.lib" "$work/kernel32.lib" "$work/user32.lib"
 
 # The structured guard, from the library's own object (internal: it is not
 # exported), with C++ exceptions on as in the library.
