@@ -5,7 +5,8 @@
 // prints one line per failed check and exits 0 only when every check held.
 //
 // It finds its files next to itself: schedule.bin (written by the Linux
-// build, see WriteFixture.cpp), and writes saved.bin and HostTest.log there.
+// build, see WriteFixture.cpp), and writes saved.bin and its log (its own
+// name, extension .log) there.
 // The dialogs need a display (DISPLAY; a virtual one in the scripts).
 #include <stddef.h>
 #include <stdio.h>
@@ -33,6 +34,7 @@ void Expect(bool ok, const char* what, int line) {
 #define CHECK(cond) Expect((cond), #cond, __LINE__)
 
 char g_dir[MAX_PATH];  // the folder of this program, with its separator
+char g_log[MAX_PATH];  // the library's log: this program's path, extension .log
 
 void PathNextToMe(const char* name, char* out) {
   strcpy(out, g_dir);
@@ -216,9 +218,8 @@ void TestOnTimerThroughADay() {
 }
 
 void TestGuardCatchesAFaultInMaskSwitch() {
-  char fixture[MAX_PATH], log[MAX_PATH];
+  char fixture[MAX_PATH];
   PathNextToMe("schedule.bin", fixture);
-  PathNextToMe("HostTest.log", log);
   CHostSchedule host;
   host.m_nFaultId = 2;  // Lobby's command faults
   CHECK(host.Create() == 1);
@@ -231,7 +232,7 @@ void TestGuardCatchesAFaultInMaskSwitch() {
 
   static char text[65536];
   size_t size = 0;
-  CHECK(ReadWhole(log, text, sizeof(text) - 1, &size));
+  CHECK(ReadWhole(g_log, text, sizeof(text) - 1, &size));
   text[size] = 0;
   CHECK(strstr(text, "CKwMaskScheduleEngine::MaskSwitch: Exception 0xC0000005") != 0);
 }
@@ -311,11 +312,12 @@ void TestDialogs() {
 
 int main() {
   DWORD length = GetModuleFileNameA(0, g_dir, MAX_PATH);
+  strcpy(g_log, g_dir);
+  char* dot = strrchr(g_log, '.');
+  if (dot) strcpy(dot, ".log");
+  DeleteFileA(g_log);
   while (length > 0 && g_dir[length - 1] != '\\' && g_dir[length - 1] != '/') --length;
   g_dir[length] = 0;
-  char log[MAX_PATH];
-  PathNextToMe("HostTest.log", log);
-  DeleteFileA(log);
 
   ListView::Check();
   TestLoadSaveAndList();

@@ -52,6 +52,21 @@ done
   /out:"$work/HostTest.exe" "$work/HostTest.obj" "$work/HostStartup.obj" \
   "$install/lib/MaskSchedule.lib" "$work/msvcrt.lib" "$work/kernel32.lib" "$work/user32.lib"
 
+# The same host as current Microsoft toolchains build it: on the universal C
+# runtime (ucrtbase.dll, vcruntime140.dll), with the msvcrt-based DLL.
+ucrt_flags=$(printf '%s\n' $flags | grep -v '^-D_MSVCR_VER=0$' | tr '\n' ' ')
+# shellcheck disable=SC2086
+"$llvm/clang++" $ucrt_flags -c "$here/HostTest.cpp" -o "$work/HostTestUcrt.obj"
+# shellcheck disable=SC2086
+"$llvm/clang++" $ucrt_flags -c "$here/HostStartupUcrt.cpp" -o "$work/HostStartupUcrt.obj"
+for dll in ucrtbase vcruntime140; do
+  "$llvm/llvm-dlltool" -m i386:x86-64 -D $dll.dll -d "$here/imports/ucrt/$dll.def" -l "$work/$dll.lib"
+done
+"$llvm/lld-link" /nologo /nodefaultlib /subsystem:console /entry:mainCRTStartup \
+  /out:"$work/HostTestUcrt.exe" "$work/HostTestUcrt.obj" "$work/HostStartupUcrt.obj" \
+  "$install/lib/MaskSchedule.lib" "$work/ucrtbase.lib" "$work/vcruntime140.lib" \
+  "$work/kernel32.lib" "$work/user32.lib"
+
 # The structured guard, from the library's own object (internal: it is not
 # exported), with C++ exceptions on as in the library.
 root=$(cd "$here/../.." && pwd)
@@ -64,7 +79,7 @@ guard_obj=$(find "$build/platform" -name 'StructuredGuard.cpp.obj' | head -n 1)
   "$work/msvcrt.lib" "$work/kernel32.lib"
 
 cp "$install/bin/MaskSchedule.dll" "$here/schedule.bin" "$work/"
-rm -f "$work/saved.bin" "$work/HostTest.log" "$work/HostTest.ini"
+rm -f "$work/saved.bin" "$work"/HostTest*.log "$work"/HostTest*.ini
 
 # Under Wine (cmake/wine-run.sh), in a prefix of its own, made on first use.
 cd "$work"
@@ -72,3 +87,7 @@ KW_WINEPREFIX="${KW_WINEPREFIX:-/tmp/msvc-wine-prefix}" timeout 600 \
   "$here/../../cmake/wine-run.sh" "$work/HostTest.exe"
 KW_WINEPREFIX="${KW_WINEPREFIX:-/tmp/msvc-wine-prefix}" timeout 600 \
   "$here/../../cmake/wine-run.sh" "$work/GuardTest.exe"
+echo "host on the universal C runtime (ucrtbase.dll, vcruntime140.dll):"
+rm -f "$work/saved.bin"
+KW_WINEPREFIX="${KW_WINEPREFIX:-/tmp/msvc-wine-prefix}" timeout 600 \
+  "$here/../../cmake/wine-run.sh" "$work/HostTestUcrt.exe"
