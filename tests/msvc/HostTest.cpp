@@ -237,6 +237,37 @@ void TestGuardCatchesAFaultInMaskSwitch() {
   CHECK(strstr(text, "CKwMaskScheduleEngine::MaskSwitch: Exception 0xC0000005") != 0);
 }
 
+// Lists the host owns, filled and emptied by the library's exported members:
+// the nodes are the library's (its C runtime's), the list objects the
+// host's. With the host on the universal C runtime this is the path where
+// memory of two runtimes meets.
+void TestHostOwnedLists() {
+  CKwMaskScheduleKwsArray* units = new CKwMaskScheduleKwsArray;
+  CKwMaskScheduleKws unit;
+  memset(&unit, 0, sizeof(unit));
+  for (int id = 1; id <= 3; ++id) {
+    unit.nId = id;
+    CHECK(units->Add(unit) == 1);
+  }
+  unit.nId = 9;
+  CHECK(units->Insert(1, unit) == 1);
+  CHECK(units->GetSize() == 4 && units->GetAt(1).nId == 9 && units->GetAt(3).nId == 3);
+  CHECK(units->Delete(0) == 1 && units->GetAt(0).nId == 9);
+
+  CKwMaskScheduleKwsArray copy;  // deep copy: nodes of its own
+  copy = *units;
+  CHECK(copy.GetSize() == 3 && copy.GetAt(2).nId == 3);
+  delete units;  // the library frees the nodes, the host the object
+  CHECK(copy.GetAt(0).nId == 9);
+
+  MASK_SCHEDULE* rule = new MASK_SCHEDULE;  // a record with a list inside
+  rule->arKws = copy;
+  MASK_SCHEDULE duplicate(*rule);
+  delete rule;
+  CHECK(duplicate.arKws.GetSize() == 3);
+  CHECK(copy.DeleteAll() == 1 && copy.GetSize() == 0);
+}
+
 // The dialogs, driven as a user would from a second thread: the list's Add
 // button opens the property dialog on a new rule, OK stores it, Exit closes
 // the list. The host allocates the dialog object and the unit array.
@@ -323,6 +354,7 @@ int main() {
   TestLoadSaveAndList();
   TestOnTimerThroughADay();
   TestGuardCatchesAFaultInMaskSwitch();
+  TestHostOwnedLists();
   TestDialogs();
   printf("%s: %d failed check(s)\n", g_failures ? "FAILED" : "PASSED", g_failures);
   return g_failures ? 1 : 0;
