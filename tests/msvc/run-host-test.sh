@@ -27,7 +27,7 @@ mkdir -p "$work"
 flags="--target=$arch-pc-windows-msvc -std=c++17 -O1 -Wall -Wextra -Werror -fno-rtti -fno-exceptions
   -fno-sized-deallocation -fno-stack-protector -nostdinc
   -isystem $wine_include/msvcrt -isystem $wine_include/windows
-  -isystem $($llvm/clang -print-resource-dir)/include
+  -isystem $("$llvm/clang" -print-resource-dir)/include
   -D_MSVCR_VER=0 -D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128
   -I$install/include -I$here"
 if [ "$arch" = i686 ]; then
@@ -54,6 +54,7 @@ done
 
 # The same host as current Microsoft toolchains build it: on the universal C
 # runtime (ucrtbase.dll, vcruntime140.dll), with the msvcrt-based DLL.
+# shellcheck disable=SC2086
 ucrt_flags=$(printf '%s\n' $flags | grep -v '^-D_MSVCR_VER=0$' | tr '\n' ' ')
 # shellcheck disable=SC2086
 "$llvm/clang++" $ucrt_flags -c "$here/HostTest.cpp" -o "$work/HostTestUcrt.obj"
