@@ -33,7 +33,7 @@ endif()
 
 # i686 builds link the GCC runtime as DLLs (see cmake/toolchains): a host
 # needs them next to MaskSchedule.dll, so the zip carries them.
-if(WIN32 AND NOT CMAKE_SHARED_LINKER_FLAGS MATCHES "-static")
+if(WIN32 AND NOT KW_MSVC_ABI AND NOT CMAKE_SHARED_LINKER_FLAGS MATCHES "-static")
   foreach(kw_dll libgcc_s_dw2-1.dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${kw_dll}
       OUTPUT_VARIABLE kw_dll_path OUTPUT_STRIP_TRAILING_WHITESPACE)

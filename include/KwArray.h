@@ -50,6 +50,17 @@ class KwListNodes;
 //
 // Threads: none of it is locked, and GetAt moves the cursor, so even two
 // readers of one list must be serialised by the caller.
+//
+// Memory and C runtimes (Windows): the nodes of the four lists the library
+// exports (MaskSchedule.h) are made and freed inside the library, by its
+// own C runtime, whichever module holds the list: every member that
+// allocates or frees is exported, and the inline GetAt and GetSize only
+// read. A host built with another C runtime (ucrtbase.dll, a static one)
+// may therefore own such lists, add to them, delete from them and destroy
+// them, and keep its own operator new for the list objects themselves. It
+// must not free a node or item itself, nor hand the library a node it
+// allocated. Lists of other item types are the host's own instantiations,
+// compiled into the host, and use its runtime throughout.
 template <class TYPE, class ARG_TYPE>
 class CKwArray {
  public:

@@ -8,8 +8,10 @@
 # BINARY is a shared object, libMaskSchedule.so or its window layer
 # libMaskScheduleWindowLayer.so (its dynamic symbol table, nm -D), or
 # MaskSchedule.dll (its export table, objdump -p; OBJDUMP names the objdump
-# of the DLL's architecture, default x86_64-w64-mingw32-objdump). The names
-# are demangled and sorted, one per line. A difference prints a unified diff
+# of the DLL's architecture, default x86_64-w64-mingw32-objdump; with READOBJ
+# set, llvm-readobj --coff-exports reads it instead). GCC's names are
+# demangled; Microsoft's (the DLL built with the MSVC ABI) stay as the
+# linker sees them. The names are sorted, one per line. A difference prints a unified diff
 # (- committed, + built) and exits 1.
 #
 # ABI (shared object only) is the committed abidw description of the
@@ -38,12 +40,17 @@ trap 'rm -f "$current"' EXIT
 
 case "$binary" in
   *.dll | *.DLL)
+    if [ -n "${READOBJ:-}" ]; then
+      "$READOBJ" --coff-exports "$binary" | sed -n 's/^[[:space:]]*Name: //p' |
+        LC_ALL=C sort >"$current"
+    else
     # The names of the export table ("[ordinal] name" lines after the name
     # pointer table's header, up to the next blank line).
     "${OBJDUMP:-x86_64-w64-mingw32-objdump}" -p "$binary" |
       sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
       sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*//p' |
       c++filt | LC_ALL=C sort >"$current"
+    fi
     ;;
   *)
     nm -D --defined-only "$binary" | awk '{ print $3 }' | c++filt | LC_ALL=C sort >"$current"
