@@ -1,6 +1,8 @@
 #!/bin/sh
 # Test of the Debian packages: builds them (scripts/package.sh deb), installs
-# them into this system with dpkg -i, checks that the library and the tool
+# them into this system with apt-get after taking Wine's fonts away (apt must
+# bring back what the dialogs need), opens the installed tool's dialog on a
+# virtual display, checks that the library and the tool
 # load the one private window layer and that none of them needs libpng,
 # builds the host of tests/package/host against the installed
 # libmaskschedule-dev once through find_package and once through pkg-config,
@@ -79,17 +81,44 @@ for deb in $debs; do
   esac
 done
 
-echo "== dpkg -i"
-# dpkg -i installs no dependency: what the packages need beyond the
-# libraries every test machine has (Wine's fonts) comes first, as apt would
-# bring it.
-"$root/scripts/install-deps.sh" --no-install-recommends fonts-wine
+echo "== apt-get install, on a system without Wine's fonts"
+# The packages must bring every run-time file the dialogs need. Wine's fonts
+# are taken away first (only they: what else depends on them stays), so
+# that apt has to bring them back for libmaskschedule1.
+if dpkg-query -W -f='${Status}' fonts-wine 2>/dev/null | grep -q "install ok installed"; then
+  $sudo_cmd dpkg -r --force-depends fonts-wine >"$work/dpkg.log" 2>&1 \
+    || { cat "$work/dpkg.log" >&2; fail "dpkg -r fonts-wine"; }
+fi
+[ ! -e /usr/share/wine/fonts/tahoma.ttf ] || fail "Wine's fonts are still there"
 installed=yes
 # shellcheck disable=SC2086
-$sudo_cmd dpkg -i $debs >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
-for p in $packages; do
+$sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
+  --no-install-recommends $debs >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install"; }
+for p in $packages fonts-wine; do
   dpkg-query -W -f='${Status}' "$p" | grep -q "install ok installed" || fail "$p is not installed"
 done
+
+echo "== the installed tool opens its dialog"
+# maskschedule edit checks its fonts before any dialog opens (exit 3 without
+# them); with the packages' fonts the list dialog comes up on a virtual
+# display and waits for its operator, who here is the end of the test.
+. "$root/scripts/xvfb.sh"
+start_xvfb 1024x768x24 || fail "Xvfb did not start"
+DISPLAY=$xvfb_display /usr/bin/maskschedule edit "$work/site.kws" >"$work/edit.log" 2>&1 &
+edit_pid=$!
+shown=
+for _ in $(seq 1 100); do
+  if DISPLAY=$xvfb_display xdotool search --name "Hidden zones schedule plan" >/dev/null 2>&1; then
+    shown=yes
+    break
+  fi
+  kill -0 "$edit_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$edit_pid" 2>/dev/null || true
+wait "$edit_pid" 2>/dev/null || true
+kill "$xvfb_pid" 2>/dev/null || true
+[ -n "$shown" ] || { cat "$work/edit.log" >&2; fail "maskschedule edit showed no dialog"; }
 
 echo "== installed tools"
 /usr/bin/maskschedule --help >/dev/null || fail "maskschedule --help"
