@@ -11,7 +11,10 @@
 # On Linux `cpack -G DEB` in the build folder writes one .deb per component
 # (scripts/package.sh does that and the test of the installed packages); on
 # Windows `cpack -G ZIP` writes one zip of everything, with the MinGW runtime
-# DLLs where the build needs them (i686).
+# DLLs where the build needs them (i686). The build with Microsoft's C++ ABI
+# (KW_MSVC_ABI) makes a zip of its own, MaskSchedule-<version>-win64-msvc.zip
+# (-win32-msvc): the DLL, its import library MaskSchedule.lib, the headers and
+# the CMake package; it needs no runtime DLL beyond Windows' own.
 
 set(kw_debian_name_runtime libmaskschedule${PROJECT_VERSION_MAJOR})
 set(kw_debian_name_development libmaskschedule-dev)
@@ -70,11 +73,21 @@ set(CPACK_COMPONENT_TOOLS_DISPLAY_NAME "MaskSchedule tools")
 set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
 
 if(WIN32)
-  # One zip: MaskSchedule-<version>-win64.zip / -win32.zip, everything under
+  # One zip: MaskSchedule-<version>-win64.zip / -win32.zip (-msvc for
+  # Microsoft's C++ ABI), everything under
   # one top folder (bin/, lib/, include/, lib/cmake/MaskSchedule, share/doc).
   set(CPACK_GENERATOR ZIP)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  if(KW_MSVC_ABI)
+    # A name of its own: the two zips are for different hosts (MinGW's C++
+    # ABI or Microsoft's) and must not be taken for one another.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      set(CPACK_SYSTEM_NAME win64-msvc)
+    else()
+      set(CPACK_SYSTEM_NAME win32-msvc)
+    endif()
+  endif()
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)

@@ -7,6 +7,12 @@
 #   scripts/package.sh zip x86_64|i686      the Windows zip, from the cross build
 #                                           build-win64 / build-win32
 #                                           (made by scripts/windows-test.sh)
+#   scripts/package.sh zip msvc-x86_64|msvc-i686
+#                                           the zip for hosts built with
+#                                           Microsoft's compiler
+#                                           (MaskSchedule-VERSION-win64-msvc.zip),
+#                                           from build-msvc64 / build-msvc32
+#                                           (made by scripts/windows-msvc-test.sh)
 #
 # The packages land in BUILD_DIR/packages; the script prints their paths.
 set -eu
@@ -30,15 +36,21 @@ case "$kind" in
     case "${2:-}" in
       x86_64) dir=$root/build-win64 ;;
       i686) dir=$root/build-win32 ;;
-      *) echo "usage: $0 zip x86_64|i686" >&2; exit 2 ;;
+      msvc-x86_64) dir=$root/build-msvc64 ;;
+      msvc-i686) dir=$root/build-msvc32 ;;
+      *) echo "usage: $0 zip x86_64|i686|msvc-x86_64|msvc-i686" >&2; exit 2 ;;
+    esac
+    case "$2" in
+      msvc-*) builder="scripts/windows-msvc-test.sh ${2#msvc-}" ;;
+      *) builder="scripts/windows-test.sh $2" ;;
     esac
     [ -f "$dir/CMakeCache.txt" ] || {
-      echo "$dir is not configured: run scripts/windows-test.sh ${2} first" >&2; exit 2; }
+      echo "$dir is not configured: run $builder first" >&2; exit 2; }
     generator=ZIP
     pattern='*.zip'
     ;;
   *)
-    echo "usage: $0 deb [BUILD_DIR] | $0 zip x86_64|i686" >&2
+    echo "usage: $0 deb [BUILD_DIR] | $0 zip x86_64|i686|msvc-x86_64|msvc-i686" >&2
     exit 2
     ;;
 esac
