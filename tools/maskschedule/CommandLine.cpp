@@ -60,7 +60,7 @@ void CommandArgs::Usage(const std::string& what) const {
   Fail(kExitUsage, Format("%s (see 'maskschedule %s --help')", what.c_str(), m_command.c_str()));
 }
 
-bool ParseCommandLine(const char* command, const std::vector<OptionSpec>& options,
+bool ParseCommandLine(const char* command, const std::vector<OptionDecl>& options,
                       const std::vector<std::string>& args, CommandArgs* out) {
   *out = CommandArgs(command);
   CLI::App app("", command);
@@ -69,12 +69,12 @@ bool ParseCommandLine(const char* command, const std::vector<OptionSpec>& option
   app.allow_extras(true);
   app.add_option("operands", out->m_operands);
   std::vector<CLI::Option*> declared;
-  for (const OptionSpec& spec : options) {
+  for (const OptionDecl& decl : options) {
     CommandArgs::Given given;
-    given.names = SplitNames(spec.names);
+    given.names = SplitNames(decl.names);
     out->m_options.push_back(given);
-    CLI::Option* option = spec.takesValue ? app.add_option(spec.names)->expected(0, 1)
-                                          : app.add_flag(spec.names);
+    CLI::Option* option = decl.takesValue ? app.add_option(decl.names)->expected(0, 1)
+                                          : app.add_flag(decl.names);
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     declared.push_back(option);
   }

@@ -21,7 +21,7 @@
 
 // One option of a command: its names ("--today", or "-o,--output") and
 // whether a value follows it (a flag takes none).
-struct OptionSpec {
+struct OptionDecl {
   const char* names;
   bool takesValue;
 };
@@ -50,7 +50,7 @@ class CommandArgs {
   [[noreturn]] void Usage(const std::string& what) const;
 
  private:
-  friend bool ParseCommandLine(const char* command, const std::vector<OptionSpec>& options,
+  friend bool ParseCommandLine(const char* command, const std::vector<OptionDecl>& options,
                                const std::vector<std::string>& args, CommandArgs* out);
   struct Given {
     std::vector<std::string> names;   // "-o", "--output"
@@ -70,7 +70,7 @@ class CommandArgs {
 // an option the command does not have ("unknown option --x"), an option
 // without its value ("--today needs a value"), a flag given a value
 // ("--json takes no value").
-bool ParseCommandLine(const char* command, const std::vector<OptionSpec>& options,
+bool ParseCommandLine(const char* command, const std::vector<OptionDecl>& options,
                       const std::vector<std::string>& args, CommandArgs* out);
 
 #endif  // MASKSCHEDULE_COMMAND_LINE_H

@@ -40,7 +40,7 @@ struct Command {
   const char* name;
   const char* summary;
   const char* help;
-  std::vector<OptionSpec> options;
+  std::vector<OptionDecl> options;
   int (*run)(const CommandArgs& args);
 };
 
